@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the optimised programs and runs one of them:
+#   scripts/run.sh [emberloom|plainloom|emberfield]   (default emberloom)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program="${1:-emberloom}"
+case "$program" in
+  emberloom|plainloom) path="build/release/apps/loom/$program" ;;
+  emberfield) path="build/release/apps/emberfield/$program" ;;
+  *) echo "unknown program '$program': choose emberloom, plainloom or emberfield" >&2; exit 2 ;;
+esac
+
+scripts/setup.sh
+scripts/build.sh default
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No display: run it under a virtual X server, e.g. xvfb-run -a -s \"-screen 0 1280x1024x24\" $path" >&2
+  exit 1
+fi
+exec "$path"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing need; does nothing when they
+# are all there already.
+set -euo pipefail
+
+packages=(
+  build-essential cmake
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri   # GLUT, GLU and Mesa's software OpenGL
+  libgtest-dev libgmock-dev libbenchmark-dev       # unit tests and benchmarks
+  xvfb xauth libx11-dev libxtst-dev libpng-dev     # headless runs and the end-to-end harness
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

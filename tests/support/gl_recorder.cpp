@@ -1,0 +1,242 @@
+#include "gl_recorder.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstring>
+#include <initializer_list>
+
+namespace glrec {
+namespace {
+
+std::vector<Call> log;
+bool recording = true;
+int elapsedMs = 0;
+Callbacks registered;
+
+void record(const char* name, std::initializer_list<double> args, const char* text = nullptr) {
+    if (!recording) {
+        return;
+    }
+    Call c;
+    c.name = name;
+    for (double a : args) {
+        c.args[static_cast<std::size_t>(c.argCount++)] = a;
+    }
+    if (text != nullptr) {
+        c.text = text;
+    }
+    log.push_back(c);
+}
+
+void recordVector(const char* name, double first, double second, const float* v, int n) {
+    if (!recording) {
+        return;
+    }
+    Call c;
+    c.name = name;
+    c.args[0] = first;
+    c.args[1] = second;
+    c.argCount = 2;
+    for (int i = 0; i < n; ++i) {
+        c.args[static_cast<std::size_t>(c.argCount++)] = v[i];
+    }
+    log.push_back(c);
+}
+
+int lightValueCount(GLenum pname) {
+    switch (pname) {
+        case GL_SPOT_DIRECTION:
+            return 3;
+        case GL_SPOT_EXPONENT:
+        case GL_SPOT_CUTOFF:
+        case GL_CONSTANT_ATTENUATION:
+        case GL_LINEAR_ATTENUATION:
+        case GL_QUADRATIC_ATTENUATION:
+            return 1;
+        default:
+            return 4;
+    }
+}
+
+}  // namespace
+
+bool Call::is(const char* other) const { return std::strcmp(name, other) == 0; }
+
+const std::vector<Call>& calls() { return log; }
+
+void reset() {
+    log.clear();
+    recording = true;
+    elapsedMs = 0;
+    registered = Callbacks{};
+}
+
+void setRecording(bool on) { recording = on; }
+
+std::vector<Call> named(const char* name) {
+    std::vector<Call> out;
+    for (const Call& c : log) {
+        if (c.is(name)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+int count(const char* name) {
+    int n = 0;
+    for (const Call& c : log) {
+        n += c.is(name) ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    out.reserve(log.size());
+    for (const Call& c : log) {
+        out.emplace_back(c.name);
+    }
+    return out;
+}
+
+void setElapsedTime(int ms) { elapsedMs = ms; }
+
+const Callbacks& callbacks() { return registered; }
+
+}  // namespace glrec
+
+using glrec::record;
+
+// ---- GL ----
+
+void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
+void glEnd() { record("glEnd", {}); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", {x, y, z}); }
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { record("glNormal3f", {x, y, z}); }
+void glTexCoord2f(GLfloat s, GLfloat t) { record("glTexCoord2f", {s, t}); }
+void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
+    glrec::recordVector("glMaterialfv", face, pname, params, pname == GL_SHININESS ? 1 : 4);
+}
+void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
+    glrec::recordVector("glLightfv", light, pname, params, glrec::lightValueCount(pname));
+}
+void glLightf(GLenum light, GLenum pname, GLfloat param) {
+    record("glLightf", {double(light), double(pname), param});
+}
+void glLightModeli(GLenum pname, GLint param) { record("glLightModeli", {double(pname), double(param)}); }
+void glBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", {double(s), double(d)}); }
+void glDepthMask(GLboolean flag) { record("glDepthMask", {double(flag)}); }
+void glDepthFunc(GLenum func) { record("glDepthFunc", {double(func)}); }
+void glCullFace(GLenum mode) { record("glCullFace", {double(mode)}); }
+void glDrawBuffer(GLenum mode) { record("glDrawBuffer", {double(mode)}); }
+void glShadeModel(GLenum mode) { record("glShadeModel", {double(mode)}); }
+void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
+void glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
+void glPushMatrix() { record("glPushMatrix", {}); }
+void glPopMatrix() { record("glPopMatrix", {}); }
+void glLoadIdentity() { record("glLoadIdentity", {}); }
+void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { record("glRotatef", {a, x, y, z}); }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); }
+void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    record("glClearColor", {r, g, b, a});
+}
+void glClearDepth(GLclampd depth) { record("glClearDepth", {depth}); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    record("glViewport", {double(x), double(y), double(w), double(h)});
+}
+void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
+    record("glTexParameterf", {double(target), double(pname), param});
+}
+void glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
+    record("glTexEnvf", {double(target), double(pname), param});
+}
+void glRasterPos2f(GLfloat x, GLfloat y) { record("glRasterPos2f", {x, y}); }
+
+// ---- GLU ----
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    record("gluPerspective", {fovy, aspect, zNear, zFar});
+}
+void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz,
+               GLdouble ux, GLdouble uy, GLdouble uz) {
+    record("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
+}
+void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
+    record("gluOrtho2D", {left, right, bottom, top});
+}
+
+// ---- GLUT ----
+
+void* glutBitmap8By13 = nullptr;
+
+void glutInit(int* argc, char** /*argv*/) { record("glutInit", {double(*argc)}); }
+void glutInitDisplayMode(unsigned int mode) { record("glutInitDisplayMode", {double(mode)}); }
+void glutInitWindowSize(int w, int h) { record("glutInitWindowSize", {double(w), double(h)}); }
+void glutInitWindowPosition(int x, int y) {
+    record("glutInitWindowPosition", {double(x), double(y)});
+}
+int glutCreateWindow(const char* title) {
+    record("glutCreateWindow", {}, title);
+    return 1;
+}
+void glutSetCursor(int cursor) { record("glutSetCursor", {double(cursor)}); }
+void glutWarpPointer(int x, int y) { record("glutWarpPointer", {double(x), double(y)}); }
+void glutPostRedisplay() { record("glutPostRedisplay", {}); }
+void glutSwapBuffers() { record("glutSwapBuffers", {}); }
+void glutMainLoop() { record("glutMainLoop", {}); }
+int glutGet(GLenum what) {
+    record("glutGet", {double(what)});
+    return what == GLUT_ELAPSED_TIME ? glrec::elapsedMs : 0;
+}
+void glutBitmapCharacter(void* font, int character) {
+    record("glutBitmapCharacter", {font == GLUT_BITMAP_8_BY_13 ? 8.0 : 0.0, double(character)});
+}
+
+void glutDisplayFunc(void (*f)()) {
+    record("glutDisplayFunc", {});
+    glrec::registered.display = f;
+}
+void glutReshapeFunc(void (*f)(int, int)) {
+    record("glutReshapeFunc", {});
+    glrec::registered.reshape = f;
+}
+void glutIdleFunc(void (*f)()) {
+    record("glutIdleFunc", {});
+    glrec::registered.idle = f;
+}
+void glutKeyboardFunc(void (*f)(unsigned char, int, int)) {
+    record("glutKeyboardFunc", {});
+    glrec::registered.keyboard = f;
+}
+void glutKeyboardUpFunc(void (*f)(unsigned char, int, int)) {
+    record("glutKeyboardUpFunc", {});
+    glrec::registered.keyboardUp = f;
+}
+void glutSpecialFunc(void (*f)(int, int, int)) {
+    record("glutSpecialFunc", {});
+    glrec::registered.special = f;
+}
+void glutMotionFunc(void (*f)(int, int)) {
+    record("glutMotionFunc", {});
+    glrec::registered.motion = f;
+}
+void glutPassiveMotionFunc(void (*f)(int, int)) {
+    record("glutPassiveMotionFunc", {});
+    glrec::registered.passiveMotion = f;
+}
+void glutEntryFunc(void (*f)(int)) {
+    record("glutEntryFunc", {});
+    glrec::registered.entry = f;
+}
+void glutTimerFunc(unsigned int ms, void (*f)(int), int value) {
+    record("glutTimerFunc", {double(ms), double(value)});
+    glrec::registered.timer = f;
+    glrec::registered.timerMs = ms;
+    glrec::registered.timerValue = value;
+}
