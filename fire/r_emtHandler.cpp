@@ -45,7 +45,7 @@ void r_emtHandler::r_emtH_draw(float eyeX, float eyeY, float eyeZ) {
             e->r_emt_draw(eyeX, eyeY, eyeZ);
         }
     }
-    // What is drawn next (the cloth) relies on a black emission.
+    // Surfaces drawn after the particles rely on a black emission.
     const float noEmission[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glMaterialfv(GL_FRONT, GL_EMISSION, noEmission);
     glDepthMask(GL_TRUE);

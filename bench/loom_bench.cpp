@@ -1,0 +1,68 @@
+// Cost of the cloth scene's simulation and drawing calls per frame, without the GL driver.
+
+#include <benchmark/benchmark.h>
+
+#include "cloth.h"
+#include "gl_recorder.h"
+#include "r_emtHandler.h"
+
+namespace {
+
+constexpr float kClothStep = 0.028f;
+constexpr float kEmitterStep = 0.005f;
+
+// A burning cloth with a fresh collection, stepped far enough that fire has spread.
+struct BurningScene {
+    r_emtHandler emitters{1000};
+    Cloth cloth{&emitters};
+
+    explicit BurningScene(int warmupFrames, int layout = 1) {
+        glrec::setRecording(false);
+        cloth.reset(layout);
+        for (int i = 0; i < warmupFrames; ++i) {
+            frame();
+        }
+    }
+    void frame() {
+        cloth.update(kClothStep);
+        emitters.r_emtH_update(kEmitterStep);
+    }
+};
+
+void BM_ClothAndEmitterStep(benchmark::State& state) {
+    BurningScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.frame();
+    }
+    state.counters["emitters"] = scene.emitters.numEmt;
+}
+// Warm-up frames: a fresh fire, a spread fire, a cloth mostly burnt through.
+BENCHMARK(BM_ClothAndEmitterStep)->Arg(0)->Arg(1500)->Arg(4000);
+
+void BM_ClothStepWithWind(benchmark::State& state) {
+    BurningScene scene(0);
+    scene.cloth.wind = true;
+    for (auto _ : state) {
+        scene.cloth.update(kClothStep);
+    }
+}
+BENCHMARK(BM_ClothStepWithWind);
+
+void BM_ClothDraw(benchmark::State& state) {
+    BurningScene scene(1);
+    for (auto _ : state) {
+        scene.cloth.draw();
+    }
+}
+BENCHMARK(BM_ClothDraw);
+
+void BM_EmitterDraw(benchmark::State& state) {
+    BurningScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.emitters.r_emtH_draw(9.5f, -10.0f, 50.0f);
+    }
+    state.counters["emitters"] = scene.emitters.numEmt;
+}
+BENCHMARK(BM_EmitterDraw)->Arg(1500);
+
+}  // namespace
