@@ -1,1 +1,166 @@
-// stub
+// The cloth scene's application body: start-up, GL state and camera, the frame loop, the
+// frame-rate line on standard output and the keyboard commands. One source for both programs:
+// LOOM_PLAIN_VARIANT picks the title and the 60 degree turn here, and the linked cloth library
+// carries the matching igniteOnReset (checked below).
+
+#include "loom_app.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#ifndef LOOM_PLAIN_VARIANT
+#error "LOOM_PLAIN_VARIANT must be defined by the library target that is linked"
+#endif
+
+// The variant is chosen once for the program: linking emberloom's app with plainloom's cloth (or
+// the reverse) would light a cloth that is drawn turned, or leave the burning one unlit.
+static_assert(Cloth::igniteOnReset == !LOOM_PLAIN_VARIANT,
+              "the cloth library's igniteOnReset must match the application's variant");
+
+r_emtHandler* MyEmtH = nullptr;
+Cloth* MyCloth = nullptr;
+
+namespace {
+
+constexpr bool kPlain = LOOM_PLAIN_VARIANT != 0;
+constexpr const char* kTitle = kPlain ? "plainloom" : "emberloom";
+
+constexpr int kEmitterSlots = 1000;     // room for the 400 emitters a cloth can make per reset
+constexpr float kClothStep = 0.028f;    // seconds of simulated time per frame
+constexpr float kEmitterStep = 0.005f;  // seconds of simulated time per frame
+constexpr float kEmitterScale = 15.0f;  // emitter space is the cloth's drawing space / 15
+
+// The camera that init sets; the particles are turned towards it in unscaled coordinates.
+constexpr float kEyeX = 9.5f;
+constexpr float kEyeY = -10.0f;
+constexpr float kEyeZ = 50.0f;
+
+constexpr unsigned char kEscape = 27;
+
+}  // namespace
+
+int loomMain(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+    glutInitWindowSize(500, 500);
+    glutInitWindowPosition(100, 200);
+    glutCreateWindow(kTitle);
+    init();
+    glutKeyboardFunc(keyboard);
+    glutDisplayFunc(display);
+    glutIdleFunc(idle);
+    glutMainLoop();
+    return 0;
+}
+
+void init() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    // Set once for the whole run; light 0, the light model and the shade model keep GL's defaults.
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.1, 100.0);
+    // The modelview starts as the identity; display only changes it between a push and a pop.
+    glMatrixMode(GL_MODELVIEW);
+    gluLookAt(kEyeX, kEyeY, kEyeZ, kEyeX, kEyeY, 0.0, 0.0, 1.0, 0.0);
+
+    MyEmtH = new r_emtHandler(kEmitterSlots);
+    MyCloth = new Cloth(MyEmtH);
+}
+
+void display() {
+    printFPS();
+    // Cleared before the cloth's step, which draws the springs view's lines into this frame.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    MyCloth->update(kClothStep);
+    MyEmtH->r_emtH_update(kEmitterStep);
+
+    glPushMatrix();
+    if (kPlain) {
+        glRotatef(60.0f, 0.0f, 1.0f, 0.0f);
+    }
+    MyCloth->draw();
+    // Puts the emitters, which the cloth places at its drawn positions / 15, back on the points.
+    glScalef(kEmitterScale, kEmitterScale, kEmitterScale);
+    MyEmtH->r_emtH_draw(kEyeX, kEyeY, kEyeZ);
+    glPopMatrix();
+    glutSwapBuffers();
+}
+
+void idle() {
+    glutPostRedisplay();
+}
+
+void printFPS() {
+    static float frame = 0.0f;     // frames since the last report
+    static float time = 0.0f;      // GLUT's elapsed time at this frame, ms
+    static float timebase = 0.0f;  // time at the last report, ms
+
+    frame += 1.0f;
+    time = static_cast<float>(glutGet(GLUT_ELAPSED_TIME));
+    if (time - timebase > 1000.0f) {
+        const double rate = static_cast<double>(frame) * 1000.0 /
+                            (static_cast<double>(time) - static_cast<double>(timebase));
+        // Flushed at once so that whoever reads the output through a pipe sees every line.
+        std::cout << rate << '\n' << std::flush;
+        timebase = time;
+        frame = 0.0f;
+    }
+}
+
+void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+    switch (key) {
+        case kEscape:
+            // The scene objects are left to the process's end, as at any other exit.
+            std::exit(0);
+        case 'R':
+        case 'r':
+            // The cloth holds no emitter of its own, so deleting the collection first is safe.
+            delete MyEmtH;
+            delete MyCloth;
+            MyEmtH = new r_emtHandler(kEmitterSlots);
+            MyCloth = new Cloth(MyEmtH);
+            break;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+            // Every flame of the old layout goes with its collection. The reset numbers its
+            // emitters from 0, so the kept cloth must be on the new, empty one before it runs.
+            delete MyEmtH;
+            MyEmtH = new r_emtHandler(kEmitterSlots);
+            MyCloth->emitters = MyEmtH;
+            MyCloth->reset(key - '0');
+            break;
+        case 'S':
+        case 's':
+            MyCloth->showSprings = !MyCloth->showSprings;
+            break;
+        case 'W':
+        case 'w':
+            MyCloth->wind = !MyCloth->wind;
+            break;
+        case 'f':
+            MyCloth->setFirePos(190);
+            break;
+        case 'g':
+            MyCloth->setFirePos(19);
+            break;
+        default:
+            break;
+    }
+    glutPostRedisplay();
+}
