@@ -2,7 +2,7 @@
 
 // A square cloth of 20 x 20 point masses joined by springs, which can catch fire, burn through and
 // fall apart. Built in two variants from this one source: CLOTH_IGNITE_ON_RESET 1 lights the fire
-// position at every reset (emberloom), 0 never lights anything (plainloom); see cloth/CMakeLists.txt.
+// position at every reset (emberloom), 0 never lights anything (plainloom): see CMakeLists.txt.
 //
 // Spaces: simulation space has x along a row (the column number), y down a column (the row number,
 // growing downward, the direction of gravity) and z out of the cloth; points start one unit apart.
@@ -57,15 +57,21 @@ public:
     explicit Cloth(r_emtHandler* emitterCollection);
 
     // Back to the start state in layout 1 to 8 (any other value pins nothing). Keeps emitters,
-    // showSprings and firePos; the collection must be empty.
+    // showSprings and firePos; the collection must be empty. A firePos off the grid lights nothing.
     void reset(int layout);
+    // The next reset sets the ground again. A ground above the lower half of the hanging cloth
+    // (a value below about 8) squashes many rows onto it in one step, which flings the cloth into
+    // stretches where the step is no longer stable and positions grow without bound.
     void setGround(float height);
+    // Stored as given; the next reset lights it.
     void setFirePos(int index);
 
     // One step of dt seconds of simulated time; draws the springs while showSprings is set.
     void update(float dt);
+    // Adds the force of one spring on point i (nothing when j is burnt or sits exactly on i).
     void dUpdateForce(int i, int j, springType type);
     void dUpdateVelocity(int i, float dt);
+    // Moves an unpinned point and its flame, then holds every point above the ground.
     void dUpdatePosition(int i, float dt);
     // Unit normal of the triangle (c, a, b); zero for a degenerate triangle.
     std::array<float, 3> cross(int c, int a, int b);
