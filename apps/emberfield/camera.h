@@ -49,7 +49,10 @@ public:
 
     // One tick: move(), then look().
     void update();
+    // W, A, S, D: forward and back along the full view, sideways level.
     void move();
+    // The pointer's offset from the park point tilts and turns the view, then the pointer is
+    // parked again. The tilt stops one degree short of straight up or down.
     void look();
 
 private:

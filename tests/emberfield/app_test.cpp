@@ -1,0 +1,407 @@
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+
+namespace {
+
+using namespace emberfield;
+
+using Names = std::vector<std::string>;
+
+int liveParticles() {
+    int n = 0;
+    for (int i = 0; i < MyEmtH->numEmt; ++i) {
+        const r_emt& e = *MyEmtH->emtList[static_cast<size_t>(i)];
+        n += static_cast<int>(std::count_if(e.flames, e.flames + e.numFlames,
+                                            [](const r_emt::r_flame& f) { return f.alive; }));
+    }
+    return n;
+}
+
+TEST_F(FieldApp, MainOpensTheWindowThenStartsTheLoop) {
+    const Names expected = {
+        "glutInit", "glutInitDisplayMode", "glutInitWindowSize", "glutCreateWindow",
+        "glutSetCursor",
+        // init()
+        "glClearColor", "glDepthFunc", "glCullFace", "glDrawBuffer", "glEnable", "glEnable",
+        "glShadeModel", "glEnable", "glTexParameterf", "glTexParameterf", "glTexParameterf",
+        "glTexParameterf", "glTexEnvf", "glLightModeli", "glEnable", "glEnable", "glLightfv",
+        "glLightf", "glLightf",
+        // the camera parks the pointer
+        "glutWarpPointer", "glutGet",
+        // callbacks, the program's own first, then the pointer layer's
+        "glutDisplayFunc", "glutReshapeFunc", "glutIdleFunc", "glutTimerFunc", "glutKeyboardFunc",
+        "glutKeyboardUpFunc", "glutSpecialFunc", "glutPassiveMotionFunc", "glutMotionFunc",
+        "glutEntryFunc", "glutMainLoop"};
+    EXPECT_EQ(glrec::names(), expected);
+    EXPECT_EQ(mainResult, 0);
+
+    EXPECT_EQ(glrec::named("glutInitDisplayMode")[0][0], 18.0);
+    const glrec::Call size = glrec::named("glutInitWindowSize")[0];
+    EXPECT_EQ(size[0], 1024.0);
+    EXPECT_EQ(size[1], 768.0);
+    EXPECT_EQ(glrec::named("glutCreateWindow")[0].text, "emberfield");
+    EXPECT_EQ(glrec::named("glutSetCursor")[0][0], double(GLUT_CURSOR_NONE));
+    const glrec::Call warp = glrec::named("glutWarpPointer")[0];
+    EXPECT_EQ(warp[0], 512.0);
+    EXPECT_EQ(warp[1], 512.0);
+    const glrec::Call timerCall = glrec::named("glutTimerFunc")[0];
+    EXPECT_EQ(timerCall[0], 1.0);
+    EXPECT_EQ(timerCall[1], 0.0);
+
+    const glrec::Callbacks& cb = glrec::callbacks();
+    EXPECT_EQ(cb.display, &display);
+    EXPECT_EQ(cb.reshape, &reshape);
+    EXPECT_EQ(cb.idle, &idle);
+    EXPECT_EQ(cb.timer, &timer);
+    EXPECT_EQ(cb.keyboard, &keyboard);
+    EXPECT_EQ(cb.keyboardUp, &keyboardUp);
+    EXPECT_EQ(cb.special, &special);
+    EXPECT_EQ(cb.passiveMotion, &pointerMotion);
+    EXPECT_EQ(cb.motion, &pointerMotion);
+    EXPECT_EQ(cb.entry, &pointerEntry);
+}
+
+TEST_F(FieldApp, TheCameraIsBoundToTheScenesVectors) {
+    ASSERT_NE(MyCamera, nullptr);
+    EXPECT_EQ(MyCamera->viewDir, &eyeDir);
+    EXPECT_EQ(MyCamera->position, &eyePos);
+    EXPECT_EQ(MyCamera->up, &eyeUp);
+    EXPECT_EQ(MyCamera->getMoveSpeed(), 0.06f);
+    EXPECT_EQ(MyCamera->getLookSpeed(), 0.8f);
+    EXPECT_EQ(MyCamera->width, 1024.0f);
+    EXPECT_EQ(MyCamera->height, 768.0f);
+}
+
+TEST_F(FieldApp, InitSetsTheLightAndLightsTwoFires) {
+    const auto enables = glrec::named("glEnable");
+    const std::vector<double> caps = {GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D, GL_LIGHTING,
+                                      GL_LIGHT0};
+    ASSERT_EQ(enables.size(), caps.size());
+    for (size_t i = 0; i < caps.size(); ++i) {
+        EXPECT_EQ(enables[i][0], caps[i]) << i;
+    }
+    const glrec::Call clear = glrec::named("glClearColor")[0];
+    EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0);
+    EXPECT_EQ(clear[3], 1.0);
+    EXPECT_EQ(glrec::named("glDepthFunc")[0][0], double(GL_LEQUAL));
+    EXPECT_EQ(glrec::named("glCullFace")[0][0], double(GL_BACK));
+    EXPECT_EQ(glrec::named("glDrawBuffer")[0][0], double(GL_BACK));
+    EXPECT_EQ(glrec::named("glShadeModel")[0][0], double(GL_SMOOTH));
+    const auto tex = glrec::named("glTexParameterf");
+    const double texExpected[4][2] = {{GL_TEXTURE_WRAP_S, GL_REPEAT},
+                                      {GL_TEXTURE_WRAP_T, GL_REPEAT},
+                                      {GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+                                      {GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(tex[i][0], double(GL_TEXTURE_2D));
+        EXPECT_EQ(tex[i][1], texExpected[i][0]);
+        EXPECT_EQ(tex[i][2], texExpected[i][1]);
+    }
+    const glrec::Call env = glrec::named("glTexEnvf")[0];
+    EXPECT_EQ(env[1], double(GL_TEXTURE_ENV_MODE));
+    EXPECT_EQ(env[2], double(GL_MODULATE));
+    const glrec::Call model = glrec::named("glLightModeli")[0];
+    EXPECT_EQ(model[0], double(GL_LIGHT_MODEL_LOCAL_VIEWER));
+    EXPECT_EQ(model[1], double(GL_TRUE));
+
+    const glrec::Call spot = glrec::named("glLightfv")[0];
+    EXPECT_EQ(spot[0], double(GL_LIGHT0));
+    EXPECT_EQ(spot[1], double(GL_SPOT_DIRECTION));
+    EXPECT_EQ(spot[2], 0.0);
+    EXPECT_EQ(spot[3], 0.0);
+    EXPECT_EQ(spot[4], -1.0);
+    const auto lightf = glrec::named("glLightf");
+    EXPECT_EQ(lightf[0][1], double(GL_SPOT_EXPONENT));
+    EXPECT_EQ(lightf[0][2], 20.0);
+    EXPECT_EQ(lightf[1][1], double(GL_SPOT_CUTOFF));
+    EXPECT_EQ(lightf[1][2], 180.0);
+
+    ASSERT_NE(MyEmtH, nullptr);
+    EXPECT_EQ(MyEmtH->maxEmt, 16);
+    ASSERT_EQ(MyEmtH->numEmt, 2);
+    EXPECT_EQ(emitter(0).rate, 8000);
+    EXPECT_EQ(emitter(0).pos[0], 0.0f);
+    EXPECT_EQ(emitter(1).rate, 600);
+    EXPECT_EQ(emitter(1).pos[0], 1.0f);
+    EXPECT_EQ(emitter(1).pos[1] + emitter(1).pos[2], 0.0f);
+    EXPECT_EQ(emitter(0).tick, 0) << "nothing is simulated before the first frame";
+}
+
+TEST_F(FieldApp, OneFrameInOrder) {
+    // Spent fires draw no particle, which keeps the frame's calls fixed.
+    MyEmtH->r_emtH_fade(0);
+    MyEmtH->r_emtH_fade(1);
+    eyePos = Vec3(1.0f, 2.0f, 3.0f);
+    eyeDir = Vec3(0.6f, 0.0f, -0.8f);
+
+    const std::vector<glrec::Call> frameCalls = drawFrame();
+    const Names expected = {
+        "glClear", "glViewport", "glMatrixMode", "glLoadIdentity", "gluPerspective", "glMatrixMode",
+        "glLoadIdentity", "glLightfv", "gluLookAt",
+        // printFPS
+        "glDisable", "glMaterialfv", "glutGet", "glMatrixMode", "glPushMatrix", "glLoadIdentity",
+        "glMatrixMode", "glPushMatrix", "glLoadIdentity", "gluOrtho2D", "glScalef", "glTranslatef",
+        "glMatrixMode", "glRasterPos2f", "glMatrixMode", "glPopMatrix", "glMatrixMode",
+        "glPopMatrix",
+        // the particles' bracket around the emitters' drawing
+        "glDisable", "glBlendFunc", "glPushMatrix", "glEnable", "glNormal3f", "glBlendFunc",
+        "glDepthMask", "glutPostRedisplay", "glutPostRedisplay", "glMaterialfv", "glDepthMask",
+        "glDisable", "glPopMatrix", "glEnable", "glutSwapBuffers"};
+    ASSERT_EQ(namesOf(frameCalls), expected);
+
+    EXPECT_EQ(frameCalls[0][0], double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    const glrec::Call& viewport = frameCalls[1];
+    EXPECT_EQ(viewport[0] + viewport[1], 0.0);
+    EXPECT_EQ(viewport[2], 1024.0);
+    EXPECT_EQ(viewport[3], 768.0);
+    EXPECT_EQ(frameCalls[2][0], double(GL_PROJECTION));
+    const glrec::Call& perspective = frameCalls[4];
+    EXPECT_EQ(perspective[0], 65.0);
+    EXPECT_NEAR(perspective[1], 4.0 / 3.0, 1e-7);
+    EXPECT_EQ(perspective[2], 1.0);
+    EXPECT_EQ(perspective[3], 4000.0);
+    EXPECT_EQ(frameCalls[5][0], double(GL_MODELVIEW));
+    // The light is placed under the identity, so it travels with the eye.
+    const glrec::Call& light = frameCalls[7];
+    EXPECT_EQ(light[0], double(GL_LIGHT0));
+    EXPECT_EQ(light[1], double(GL_POSITION));
+    EXPECT_EQ(light[2], 0.0);
+    EXPECT_EQ(light[3], 0.0);
+    EXPECT_EQ(light[4], 10.0);
+    EXPECT_EQ(light[5], 1.0);
+    const glrec::Call& look = frameCalls[8];
+    const double lookExpected[9] = {1, 2, 3, 1.6, 2, 2.2, 0, 1, 0};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NEAR(look[i], lookExpected[i], 1e-6) << "gluLookAt argument " << i;
+    }
+
+    EXPECT_EQ(frameCalls[27][0], double(GL_CULL_FACE));
+    EXPECT_EQ(frameCalls[28][0], double(GL_SRC_ALPHA));
+    EXPECT_EQ(frameCalls[28][1], double(GL_ONE));
+    EXPECT_EQ(frameCalls[30][0], double(GL_BLEND));
+    EXPECT_EQ(frameCalls[31][2], 1.0);
+    EXPECT_EQ(frameCalls[38][0], double(GL_BLEND));
+    EXPECT_EQ(frameCalls[40][0], double(GL_CULL_FACE));
+}
+
+TEST_F(FieldApp, TheEmittersAdvanceBeforeTheFrameIsDrawn) {
+    int framesWithParticles = 0;
+    for (int f = 1; f <= 20; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const std::vector<glrec::Call> frameCalls = drawFrame();
+        EXPECT_EQ(emitter(0).tick, f);
+        EXPECT_EQ(emitter(1).tick, f);
+        // Every particle alive after this frame's step, including one born in it, is drawn.
+        EXPECT_EQ(countIn(frameCalls, "glBegin"), liveParticles());
+        framesWithParticles += liveParticles() > 0 ? 1 : 0;
+        EXPECT_EQ(frameCalls[0].name, std::string("glClear"));
+    }
+    EXPECT_GT(framesWithParticles, 0);
+}
+
+TEST_F(FieldApp, NoFrameRateTextForTheFirstSecond) {
+    const int times[] = {0, 400, 999, 1000};
+    for (int t : times) {
+        glrec::setElapsedTime(t);
+        const std::vector<glrec::Call> frameCalls = drawFrame();
+        EXPECT_EQ(countIn(frameCalls, "glutBitmapCharacter"), 0) << t;
+    }
+    EXPECT_STREQ(s, "");
+    EXPECT_EQ(frame, 4.0f);
+    EXPECT_EQ(timebase, 0.0f);
+    EXPECT_EQ(emberfield::time, 1000.0f);
+
+    // The first figure counts every frame since start, this one included.
+    glrec::setElapsedTime(1001);
+    const std::vector<glrec::Call> frameCalls = drawFrame();
+    EXPECT_STREQ(s, "FPS:5.00");
+    EXPECT_EQ(frame, 0.0f);
+    EXPECT_EQ(timebase, 1001.0f);
+    const std::vector<glrec::Call> chars = [&] {
+        std::vector<glrec::Call> out;
+        for (const glrec::Call& c : frameCalls) {
+            if (c.is("glutBitmapCharacter")) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }();
+    const std::string text = "FPS:5.00";
+    ASSERT_EQ(chars.size(), text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        EXPECT_EQ(chars[i][0], 8.0) << "the 8 x 13 font";
+        EXPECT_EQ(chars[i][1], double(text[i]));
+    }
+
+    // Later frames keep showing the figure until the next one.
+    glrec::setElapsedTime(1500);
+    EXPECT_EQ(countIn(drawFrame(), "glutBitmapCharacter"), 8);
+}
+
+TEST_F(FieldApp, TheTextIsPlacedFromTheTopLeftUnderAFlippedOrtho) {
+    glrec::setElapsedTime(2000);
+    const std::size_t from = mark();
+    printFPS(20.0f, 20.0f);
+    const std::vector<glrec::Call> calls = since(from);
+    const Names expected = {"glDisable",
+                            "glMaterialfv",
+                            "glutGet",
+                            "glMatrixMode",
+                            "glPushMatrix",
+                            "glLoadIdentity",
+                            "glMatrixMode",
+                            "glPushMatrix",
+                            "glLoadIdentity",
+                            "gluOrtho2D",
+                            "glScalef",
+                            "glTranslatef",
+                            "glMatrixMode",
+                            "glRasterPos2f",
+                            "glutBitmapCharacter",
+                            "glutBitmapCharacter",
+                            "glutBitmapCharacter",
+                            "glutBitmapCharacter",
+                            "glutBitmapCharacter",
+                            "glutBitmapCharacter",
+                            "glutBitmapCharacter",
+                            "glutBitmapCharacter",
+                            "glMatrixMode",
+                            "glPopMatrix",
+                            "glMatrixMode",
+                            "glPopMatrix"};
+    ASSERT_EQ(namesOf(calls), expected);
+    EXPECT_STREQ(s, "FPS:0.50");
+    EXPECT_EQ(calls[0][0], double(GL_BLEND));
+    const double grey[6] = {GL_FRONT, GL_AMBIENT_AND_DIFFUSE, 0.3f, 0.3f, 0.3f, 1.0f};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(calls[1][i], grey[i]);
+    }
+    EXPECT_EQ(calls[2][0], double(GLUT_ELAPSED_TIME));
+    EXPECT_EQ(calls[3][0], double(GL_MODELVIEW));
+    EXPECT_EQ(calls[6][0], double(GL_PROJECTION));
+    const double ortho[4] = {0, 1024, 0, 768};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(calls[9][i], ortho[i]);
+    }
+    EXPECT_EQ(calls[10][0], 1.0);
+    EXPECT_EQ(calls[10][1], -1.0);
+    EXPECT_EQ(calls[10][2], 1.0);
+    EXPECT_EQ(calls[11][0], 0.0);
+    EXPECT_EQ(calls[11][1], -768.0);
+    EXPECT_EQ(calls[11][2], 0.0);
+    EXPECT_EQ(calls[12][0], double(GL_MODELVIEW));
+    EXPECT_EQ(calls[13][0], 20.0);
+    EXPECT_EQ(calls[13][1], 20.0);
+    EXPECT_EQ(calls[22][0], double(GL_PROJECTION));
+    EXPECT_EQ(calls[24][0], double(GL_MODELVIEW));
+}
+
+TEST_F(FieldApp, FrameRateFigures) {
+    struct Case {
+        float framesBefore;  // counted before this call, which adds one
+        float timebaseMs;
+        int nowMs;
+        const char* text;  // "" when no new figure is due
+    };
+    const Case cases[] = {
+        {59.0f, 999.0f, 2000, "FPS:59.94"},
+        {0.0f, 0.0f, 5000, "FPS:0.20"},
+        {999.0f, 3000.0f, 4001, "FPS:999.00"},
+        {10.0f, 3000.0f, 4000, ""},  // exactly 1000 ms is not more than a second
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nowMs));
+        std::memset(s, 0, sizeof s);
+        frame = c.framesBefore;
+        timebase = c.timebaseMs;
+        glrec::setElapsedTime(c.nowMs);
+        printFPS(20.0f, 20.0f);
+        EXPECT_STREQ(s, c.text);
+    }
+}
+
+TEST_F(FieldApp, AnAbsurdFigureIsCutToTheTextBuffer) {
+    frame = 1e30f;
+    glrec::setElapsedTime(1001);
+    printFPS(20.0f, 20.0f);
+    EXPECT_EQ(std::strlen(s), sizeof s - 1);
+    EXPECT_EQ(std::string(s).rfind("FPS:9990", 0), 0u) << s;
+}
+
+TEST_F(FieldApp, EachEmitterRequestsARedisplayPerFrame) {
+    struct Case {
+        const char* keys;
+        int emitters;
+    };
+    const Case cases[] = {{"", 2}, {"3", 5}, {"35", 14}, {"355", 16}, {"4", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("keys ") + c.keys);
+        TearDown();
+        SetUp();
+        press(c.keys);
+        ASSERT_EQ(MyEmtH->numEmt, c.emitters);
+        EXPECT_EQ(countIn(drawFrame(), "glutPostRedisplay"), c.emitters);
+    }
+}
+
+TEST_F(FieldApp, IdleAsksForTheNextFrame) {
+    const std::size_t from = mark();
+    idle();
+    EXPECT_EQ(namesOf(since(from)), Names{"glutPostRedisplay"});
+}
+
+TEST_F(FieldApp, ReshapeAndSpecialKeysChangeNothing) {
+    const std::size_t from = mark();
+    reshape(640, 480);
+    special(GLUT_KEY_LEFT, 3, 4);
+    EXPECT_TRUE(since(from).empty());
+    EXPECT_EQ(windowWidth, 1024);
+    EXPECT_EQ(windowHeight, 768);
+    const std::vector<glrec::Call> frameCalls = drawFrame();
+    EXPECT_EQ(frameCalls[1][2], 1024.0);
+    EXPECT_EQ(frameCalls[1][3], 768.0);
+    EXPECT_NEAR(frameCalls[4][1], 4.0 / 3.0, 1e-7);
+}
+
+TEST_F(FieldApp, TheTimerDrivesTheCameraAndRearms) {
+    keyboard('W', 0, 0);
+    const std::size_t from = mark();
+    glrec::callbacks().timer(0);
+    EXPECT_FLOAT_EQ(eyePos.z, 9.94f);
+    const auto rearm = since(from).back();
+    ASSERT_TRUE(rearm.is("glutTimerFunc"));
+    EXPECT_EQ(rearm[0], 1.0);
+    EXPECT_EQ(rearm[1], 0.0);
+    EXPECT_EQ(glrec::callbacks().timer, &timer);
+
+    keyboardUp('w', 0, 0);
+    timer(0);
+    EXPECT_FLOAT_EQ(eyePos.z, 9.94f);
+}
+
+TEST_F(FieldApp, TheMouseTurnsTheViewThroughThePointerCallbacks) {
+    mouse.deliver();  // the start-up warp's own event
+    mouse.move(100, 0);
+    mouse.deliver();
+    timer(0);
+    EXPECT_NEAR(eyeDir.x, 0.0779f, 1e-4f);
+    mouse.deliver();
+    timer(0);
+    EXPECT_NEAR(eyeDir.x, 0.0779f, 1e-4f);
+    const std::vector<glrec::Call> frameCalls = drawFrame();
+    EXPECT_NEAR(frameCalls[8][3], eyePos.x + eyeDir.x, 1e-6);
+    EXPECT_NEAR(frameCalls[8][5], eyePos.z + eyeDir.z, 1e-6);
+}
+
+TEST_F(FieldApp, EscapeThroughTheKeyboardEndsWithStatusZero) {
+    EXPECT_EXIT(keyboard(27, 0, 0), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+
+#include "fake_mouse.h"
+#include "gl_recorder.h"
+#include "pointer.h"
+
+namespace {
+
+class PointerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        glrec::reset();
+        pointerReset();
+    }
+
+    // Parks at (512, 512) and lets the warp's event arrive, as at the camera's start.
+    void parkAndSettle() {
+        pointerMove(512, 512);
+        mouse.deliver();
+    }
+
+    void expectRead(int x, int y) {
+        int rx = -1;
+        int ry = -1;
+        pointerRead(&rx, &ry);
+        EXPECT_EQ(rx, x);
+        EXPECT_EQ(ry, y);
+    }
+
+    FakeMouse mouse;
+};
+
+TEST_F(PointerTest, AttachRegistersMotionAndEntryCallbacks) {
+    pointerAttach();
+    EXPECT_EQ(glrec::callbacks().passiveMotion, &pointerMotion);
+    EXPECT_EQ(glrec::callbacks().motion, &pointerMotion);
+    EXPECT_EQ(glrec::callbacks().entry, &pointerEntry);
+}
+
+TEST_F(PointerTest, ReadsTheParkPointUntilTheMouseMoves) {
+    pointerMove(512, 512);
+    expectRead(512, 512);
+    mouse.deliver();
+    expectRead(512, 512);
+}
+
+TEST_F(PointerTest, ReadAddsTheMovementSinceTheLastPark) {
+    parkAndSettle();
+    mouse.move(30, -5);
+    mouse.move(70, 10);
+    mouse.deliver();
+    expectRead(612, 517);
+    // Out and back again nets nothing, even through the park point.
+    mouse.move(-100, -5);
+    mouse.move(40, 0);
+    mouse.deliver();
+    expectRead(552, 512);
+}
+
+TEST_F(PointerTest, WarpsOnlyWhenThePointerIsAwayAndNoWarpIsPending) {
+    pointerMove(512, 512);
+    EXPECT_EQ(mouse.warps(), 1u) << "the pointer's place is unknown at first";
+    mouse.deliver();
+    pointerMove(512, 512);
+    EXPECT_EQ(mouse.warps(), 1u) << "a resting pointer is not warped";
+
+    mouse.move(10, 0);
+    mouse.deliver();
+    pointerMove(512, 512);
+    EXPECT_EQ(mouse.warps(), 2u);
+    const glrec::Call warp = glrec::named("glutWarpPointer").back();
+    EXPECT_EQ(warp[0], 512.0);
+    EXPECT_EQ(warp[1], 512.0);
+
+    // The warp's event has not arrived: no second warp, whatever happens meanwhile.
+    mouse.move(3, 0);
+    pointerMove(512, 512);
+    EXPECT_EQ(mouse.warps(), 2u);
+}
+
+TEST_F(PointerTest, TheWarpsOwnEventIsNotMovement) {
+    parkAndSettle();
+    mouse.move(100, 0);
+    mouse.deliver();
+    pointerMove(512, 512);
+    ASSERT_EQ(mouse.warps(), 2u);
+    mouse.deliver();
+    expectRead(512, 512);
+}
+
+TEST_F(PointerTest, MotionInFlightBeforeTheWarpIsCountedOnce) {
+    parkAndSettle();
+    mouse.move(100, 0);
+    mouse.deliver();
+    mouse.move(8, 3);  // still in flight when the program parks
+    pointerMove(512, 512);
+    ASSERT_EQ(mouse.warps(), 2u);
+    mouse.move(-2, 1);  // after the warp
+    mouse.deliver();
+    expectRead(518, 516);
+    pointerMove(512, 512);
+    expectRead(512, 512);
+}
+
+TEST_F(PointerTest, ALostWarpIsForgottenAfterAbout100Ms) {
+    glrec::setElapsedTime(1000);
+    parkAndSettle();
+    mouse.move(50, 0);
+    mouse.deliver();
+    pointerMove(512, 512);  // this warp's event is never delivered
+    ASSERT_EQ(mouse.warps(), 2u);
+    pointerMotion(560, 512);  // the pointer is still seen away from the park point
+
+    glrec::setElapsedTime(1100);
+    pointerMove(512, 512);
+    EXPECT_EQ(mouse.warps(), 2u) << "100 ms is still within the wait";
+    glrec::setElapsedTime(1101);
+    pointerMove(512, 512);
+    EXPECT_EQ(mouse.warps(), 3u);
+}
+
+TEST_F(PointerTest, LeavingTheWindowWarpsBackToThePark) {
+    parkAndSettle();
+    mouse.move(-300, 0);
+    mouse.deliver();
+    pointerEntry(GLUT_ENTERED);
+    EXPECT_EQ(mouse.warps(), 1u);
+    pointerEntry(GLUT_LEFT);
+    ASSERT_EQ(mouse.warps(), 2u);
+    mouse.deliver();
+    // The movement up to the edge was seen; the jump back is not movement.
+    expectRead(212, 512);
+}
+
+}  // namespace
