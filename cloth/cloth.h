@@ -43,15 +43,16 @@ public:
     static constexpr int kSide = 20;               // points along a row or a column
     static constexpr int kPoints = kSide * kSide;  // points in the grid, row-major
 
-    clothPoint points[kPoints];    // the grid: index = row * 20 + column
-    float texCoords[kPoints][2];   // (s, t) of each point; fixed by reset
-    r_emtHandler* emitters;        // where the emitters of burning points live; not owned
-    bool showSprings;              // springs view: the step draws the springs, draw() draws nothing
-    std::int32_t lastEmitterIndex; // index of the last emitter created since the reset, -1 for none
-    float ground;                  // lowest height (largest y) a point may reach
-    float gravity;                 // acceleration along +y, grid units per second squared
-    std::int32_t firePos;          // point that a reset lights when igniteOnReset holds
-    bool wind;                     // random push of every point towards -z
+    clothPoint points[kPoints];   // the grid: index = row * 20 + column
+    float texCoords[kPoints][2];  // (s, t) of each point; fixed by reset
+    r_emtHandler* emitters;       // where the emitters of burning points live; not owned
+    bool showSprings;             // springs view: the step draws the springs, draw() draws nothing
+    std::int32_t
+        lastEmitterIndex;  // index of the last emitter created since the reset, -1 for none
+    float ground;          // lowest height (largest y) a point may reach
+    float gravity;         // acceleration along +y, grid units per second squared
+    std::int32_t firePos;  // point that a reset lights when igniteOnReset holds
+    bool wind;             // random push of every point towards -z
 
     // The collection must be empty; the new cloth is in layout 1, ready to step and draw.
     explicit Cloth(r_emtHandler* emitterCollection);

@@ -41,7 +41,12 @@ int drawDifference() {
 }  // namespace
 
 r_emt::r_emt(float* position, int spawnRate)
-    : rate(spawnRate), lastSpawn(0), numFlames(0), flames(nullptr), nextFlame(0), tick(0),
+    : rate(spawnRate),
+      lastSpawn(0),
+      numFlames(0),
+      flames(nullptr),
+      nextFlame(0),
+      tick(0),
       wind(false) {
     pos[0] = position[0];
     pos[1] = position[1];
@@ -54,7 +59,9 @@ r_emt::r_emt(float* position, int spawnRate)
     }
 }
 
-r_emt::~r_emt() { delete[] flames; }
+r_emt::~r_emt() {
+    delete[] flames;
+}
 
 void r_emt::r_emt_createFlame() {
     if (nextFlame == numFlames) {
@@ -218,10 +225,16 @@ void r_emt::r_emt_setPos(float* position) {
     pos[2] = position[2];
 }
 
-void r_emt::r_emt_fade() { rate = 0; }
+void r_emt::r_emt_fade() {
+    rate = 0;
+}
 
-void r_emt::r_emt_invWind() { wind = !wind; }
+void r_emt::r_emt_invWind() {
+    wind = !wind;
+}
 
 #if !FIRE_EMBERFIELD_VARIANT
-void r_emt::r_emt_del() { delete this; }
+void r_emt::r_emt_del() {
+    delete this;
+}
 #endif

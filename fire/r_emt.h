@@ -24,14 +24,14 @@ public:
         bool alive;      // the slot holds a live particle
     };
 
-    float pos[3];      // spawn point
-    int rate;          // spawn rate given at construction; 0 once faded
-    int lastSpawn;     // tick of the most recent spawn
-    int numFlames;     // particle slots, fixed for the emitter's life
-    r_flame* flames;   // the particle ring, owned
-    int nextFlame;     // slot that the next spawn fills
-    int tick;          // updates so far
-    bool wind;         // wind pushes this emitter's particles towards +x
+    float pos[3];     // spawn point
+    int rate;         // spawn rate given at construction; 0 once faded
+    int lastSpawn;    // tick of the most recent spawn
+    int numFlames;    // particle slots, fixed for the emitter's life
+    r_flame* flames;  // the particle ring, owned
+    int nextFlame;    // slot that the next spawn fills
+    int tick;         // updates so far
+    bool wind;        // wind pushes this emitter's particles towards +x
 
     r_emt(float* position, int spawnRate);
     ~r_emt();

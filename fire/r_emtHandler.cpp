@@ -5,7 +5,9 @@
 #include <cstddef>
 
 r_emtHandler::r_emtHandler(int slots)
-    : maxEmt(slots > 0 ? slots : 0), numEmt(0), emtList(static_cast<std::size_t>(maxEmt), nullptr) {}
+    : maxEmt(slots > 0 ? slots : 0),
+      numEmt(0),
+      emtList(static_cast<std::size_t>(maxEmt), nullptr) {}
 
 r_emtHandler::~r_emtHandler() {
     for (r_emt* e : emtList) {

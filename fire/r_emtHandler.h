@@ -8,9 +8,9 @@
 // is its slot and never changes; the collection owns the emitters and frees them when destroyed.
 class r_emtHandler {
 public:
-    int maxEmt;                  // number of slots
-    int numEmt;                  // emitters created so far; never decreases
-    std::vector<r_emt*> emtList; // exactly maxEmt slots; null past numEmt
+    int maxEmt;                   // number of slots
+    int numEmt;                   // emitters created so far; never decreases
+    std::vector<r_emt*> emtList;  // exactly maxEmt slots; null past numEmt
 
     explicit r_emtHandler(int slots);
     ~r_emtHandler();

@@ -16,4 +16,6 @@ void randomRestart() {
     draws = 0;
 }
 
-std::uint64_t randomDrawCount() { return draws; }
+std::uint64_t randomDrawCount() {
+    return draws;
+}

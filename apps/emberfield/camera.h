@@ -7,14 +7,14 @@
 // first two in place on every update().
 class Camera {
 public:
-    Vec3* viewDir;     // direction of view; unit length after every look()
-    Vec3* position;    // the eye, world space
-    Vec3* up;          // never changed by the camera
-    float lookSpeed;   // turn per unit of normalised pointer offset
-    float moveSpeed;   // distance per update for each held movement key
-    float width;       // window width at construction, pixels; divides the horizontal offset
-    float height;      // window height at construction, pixels; divides the vertical offset
-    int centerX;       // park point of the pointer, pointer coordinates
+    Vec3* viewDir;    // direction of view; unit length after every look()
+    Vec3* position;   // the eye, world space
+    Vec3* up;         // never changed by the camera
+    float lookSpeed;  // turn per unit of normalised pointer offset
+    float moveSpeed;  // distance per update for each held movement key
+    float width;      // window width at construction, pixels; divides the horizontal offset
+    float height;     // window height at construction, pixels; divides the vertical offset
+    int centerX;      // park point of the pointer, pointer coordinates
     int centerY;
     bool moveForward;  // W held
     bool moveBack;     // S held

@@ -10,26 +10,26 @@
 // library's time().
 namespace emberfield {
 
-extern int windowWidth;      // window size requested at start; viewport, aspect and overlay
+extern int windowWidth;  // window size requested at start; viewport, aspect and overlay
 extern int windowHeight;
-extern int timerInterval;    // camera timer period, milliseconds
+extern int timerInterval;  // camera timer period, milliseconds
 extern float camLookSpeed;
 extern float camMoveSpeed;
-extern Vec3 eyePos;          // moved by the camera
-extern Vec3 eyeDir;          // turned by the camera
+extern Vec3 eyePos;  // moved by the camera
+extern Vec3 eyeDir;  // turned by the camera
 extern Vec3 eyeUp;
-extern float lightPos[4];    // given each frame under an identity modelview: travels with the eye
+extern float lightPos[4];  // given each frame under an identity modelview: travels with the eye
 extern float spotDir[3];
 extern float spotExponent;
 extern float firePositions[9][3];  // where key 5 lights its fires; key 6 moves them
 extern r_emtHandler* MyEmtH;
 extern Camera* MyCamera;
-extern float fireX;          // x of emitter 0, moved by keys 1 and 2
-extern bool bigFireLit;      // key 3 has been used
-extern float frame;          // frames since the last frame-rate figure
-extern float time;           // elapsed milliseconds at the current frame
-extern float timebase;       // elapsed milliseconds at the last figure
-extern char s[32];           // the frame-rate text
+extern float fireX;      // x of emitter 0, moved by keys 1 and 2
+extern bool bigFireLit;  // key 3 has been used
+extern float frame;      // frames since the last frame-rate figure
+extern float time;       // elapsed milliseconds at the current frame
+extern float timebase;   // elapsed milliseconds at the last figure
+extern char s[32];       // the frame-rate text
 
 // The whole program: start-up, then GLUT's main loop. main() only calls this.
 int emberfieldMain(int argc, char** argv);

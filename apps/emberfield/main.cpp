@@ -1,3 +1,5 @@
 #include "emberfield_app.h"
 
-int main(int argc, char** argv) { return emberfield::emberfieldMain(argc, argv); }
+int main(int argc, char** argv) {
+    return emberfield::emberfieldMain(argc, argv);
+}

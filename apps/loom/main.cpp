@@ -1,3 +1,5 @@
 #include "loom_app.h"
 
-int main(int argc, char** argv) { return loomMain(argc, argv); }
+int main(int argc, char** argv) {
+    return loomMain(argc, argv);
+}

@@ -42,7 +42,7 @@ struct ClothScene {
 
 // A copy of the random stream's rule, for tests that must know what the next draws will be.
 class StreamCopy {
-  public:
+public:
     int next() {
         state_ = state_ * 214013u + 2531011u;
         ++count_;
@@ -50,7 +50,7 @@ class StreamCopy {
     }
     std::uint64_t count() const { return count_; }
 
-  private:
+private:
     std::uint32_t state_ = 1;
     std::uint64_t count_ = 0;
 };

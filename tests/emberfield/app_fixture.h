@@ -17,7 +17,7 @@
 // returns at once). The program keeps its state in globals and frees nothing, so the fixture puts
 // every global back to its start value and frees the previous test's objects.
 class FieldApp : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         using namespace emberfield;
         glrec::reset();

@@ -28,7 +28,7 @@ Point drifted(int i, int drifts) {
 }
 
 class FieldKeys : public FieldApp {
-  protected:
+protected:
     static void expectAt(int slot, Point p) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         ASSERT_LT(slot, MyEmtH->numEmt);

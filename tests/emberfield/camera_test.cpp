@@ -24,7 +24,7 @@ float length(const Vec3& v) {
 // A camera as the fire scene sets it up: 1024 x 768, bound to the scene's three vectors, at
 // (0, 2, 10) looking down -z, with the pointer resting at the park point.
 class CameraTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         glrec::reset();
         pointerReset();

@@ -13,7 +13,7 @@
 // event queues behind the ones already in flight, which is the order that made naive pointer code
 // lose or double-count movement.
 class FakeMouse {
-  public:
+public:
     // Moves the real pointer by (dx, dy); its event is queued.
     void move(int dx, int dy) {
         applyWarps();
@@ -44,7 +44,7 @@ class FakeMouse {
         return y_;
     }
 
-  private:
+private:
     // Walks only the calls logged since the last look, so long runs stay linear.
     void applyWarps() {
         const std::vector<glrec::Call>& log = glrec::calls();

@@ -9,7 +9,7 @@
 namespace {
 
 class PointerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         glrec::reset();
         pointerReset();

@@ -15,7 +15,7 @@ using glrec::Call;
 
 // An emitter at tick 50 with hand-made particles, so every drawn value is known in advance.
 class Draw : public firetest::FireTest {
-  protected:
+protected:
     float at[3] = {0.0f, 0.0f, 0.0f};
     r_emt e{at, 600};
 

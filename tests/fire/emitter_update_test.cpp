@@ -14,7 +14,7 @@ constexpr float kFlameMass = 0.1f;
 // A fresh emitter whose first update spawns one particle into slot 0 (the stream's first number
 // passes the first tick's test); it is then faded, so that no later spawn can overwrite it.
 class Particle : public firetest::FireTest {
-  protected:
+protected:
     float at[3] = {0.25f, -1.5f, 2.0f};
     std::unique_ptr<r_emt> e;
     std::vector<int> spawnDraws;

@@ -26,7 +26,7 @@ constexpr float kFlameCentreAlpha = 0.95f;
 // Reads ahead in the shared random stream without consuming it, by running the stream's rule
 // alongside it. The emitters' results are checked against the numbers they must have drawn.
 class StreamMirror {
-  public:
+public:
     // The next n numbers that randomDraw() will return.
     std::vector<int> peek(int n) {
         catchUp();
@@ -38,7 +38,7 @@ class StreamMirror {
         return out;
     }
 
-  private:
+private:
     static int step(std::uint32_t& x) {
         x = x * 214013u + 2531011u;
         return static_cast<int>((x >> 16) & 32767u);
@@ -90,7 +90,7 @@ inline int liveCount(const r_emt& e) {
 
 // Every test starts from the stream's first number and an empty GL log.
 class FireTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         randomRestart();
         glrec::reset();

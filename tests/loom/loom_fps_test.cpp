@@ -24,7 +24,7 @@ int nextIntervalStart() {
 }
 
 class FrameRate : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         glrec::reset();
         startInterval();

@@ -35,7 +35,7 @@ inline void freshScene() {
 
 // Every test starts on a fresh scene and frees it at the end.
 class LoomScene : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { freshScene(); }
     void TearDown() override { freeScene(); }
 };
@@ -78,7 +78,7 @@ inline std::vector<double> sceneState(const Cloth& cloth, const r_emtHandler& em
 // Standard output redirected into a string while the object lives. Each flush records the text
 // written up to that moment, so a test can see that a line was flushed once it was complete.
 class CoutCapture {
-  public:
+public:
     CoutCapture() : saved_(std::cout.rdbuf(&buf_)) {}
     ~CoutCapture() { std::cout.rdbuf(saved_); }
     CoutCapture(const CoutCapture&) = delete;
@@ -87,7 +87,7 @@ class CoutCapture {
     std::string text() const { return buf_.str(); }
     const std::vector<std::string>& flushes() const { return buf_.flushes; }
 
-  private:
+private:
     struct FlushRecordingBuf : std::stringbuf {
         std::vector<std::string> flushes;
         int sync() override {

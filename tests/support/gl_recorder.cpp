@@ -62,9 +62,13 @@ int lightValueCount(GLenum pname) {
 
 }  // namespace
 
-bool Call::is(const char* other) const { return std::strcmp(name, other) == 0; }
+bool Call::is(const char* other) const {
+    return std::strcmp(name, other) == 0;
+}
 
-const std::vector<Call>& calls() { return log; }
+const std::vector<Call>& calls() {
+    return log;
+}
 
 void reset() {
     log.clear();
@@ -73,7 +77,9 @@ void reset() {
     registered = Callbacks{};
 }
 
-void setRecording(bool on) { recording = on; }
+void setRecording(bool on) {
+    recording = on;
+}
 
 std::vector<Call> named(const char* name) {
     std::vector<Call> out;
@@ -102,9 +108,13 @@ std::vector<std::string> names() {
     return out;
 }
 
-void setElapsedTime(int ms) { elapsedMs = ms; }
+void setElapsedTime(int ms) {
+    elapsedMs = ms;
+}
 
-const Callbacks& callbacks() { return registered; }
+const Callbacks& callbacks() {
+    return registered;
+}
 
 }  // namespace glrec
 
@@ -112,11 +122,21 @@ using glrec::record;
 
 // ---- GL ----
 
-void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
-void glEnd() { record("glEnd", {}); }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", {x, y, z}); }
-void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { record("glNormal3f", {x, y, z}); }
-void glTexCoord2f(GLfloat s, GLfloat t) { record("glTexCoord2f", {s, t}); }
+void glBegin(GLenum mode) {
+    record("glBegin", {double(mode)});
+}
+void glEnd() {
+    record("glEnd", {});
+}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    record("glVertex3f", {x, y, z});
+}
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+    record("glNormal3f", {x, y, z});
+}
+void glTexCoord2f(GLfloat s, GLfloat t) {
+    record("glTexCoord2f", {s, t});
+}
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
     glrec::recordVector("glMaterialfv", face, pname, params, pname == GL_SHININESS ? 1 : 4);
 }
@@ -126,27 +146,63 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
 void glLightf(GLenum light, GLenum pname, GLfloat param) {
     record("glLightf", {double(light), double(pname), param});
 }
-void glLightModeli(GLenum pname, GLint param) { record("glLightModeli", {double(pname), double(param)}); }
-void glBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", {double(s), double(d)}); }
-void glDepthMask(GLboolean flag) { record("glDepthMask", {double(flag)}); }
-void glDepthFunc(GLenum func) { record("glDepthFunc", {double(func)}); }
-void glCullFace(GLenum mode) { record("glCullFace", {double(mode)}); }
-void glDrawBuffer(GLenum mode) { record("glDrawBuffer", {double(mode)}); }
-void glShadeModel(GLenum mode) { record("glShadeModel", {double(mode)}); }
-void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
-void glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
-void glPushMatrix() { record("glPushMatrix", {}); }
-void glPopMatrix() { record("glPopMatrix", {}); }
-void glLoadIdentity() { record("glLoadIdentity", {}); }
-void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
-void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { record("glRotatef", {a, x, y, z}); }
-void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); }
-void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+void glLightModeli(GLenum pname, GLint param) {
+    record("glLightModeli", {double(pname), double(param)});
+}
+void glBlendFunc(GLenum s, GLenum d) {
+    record("glBlendFunc", {double(s), double(d)});
+}
+void glDepthMask(GLboolean flag) {
+    record("glDepthMask", {double(flag)});
+}
+void glDepthFunc(GLenum func) {
+    record("glDepthFunc", {double(func)});
+}
+void glCullFace(GLenum mode) {
+    record("glCullFace", {double(mode)});
+}
+void glDrawBuffer(GLenum mode) {
+    record("glDrawBuffer", {double(mode)});
+}
+void glShadeModel(GLenum mode) {
+    record("glShadeModel", {double(mode)});
+}
+void glEnable(GLenum cap) {
+    record("glEnable", {double(cap)});
+}
+void glDisable(GLenum cap) {
+    record("glDisable", {double(cap)});
+}
+void glPushMatrix() {
+    record("glPushMatrix", {});
+}
+void glPopMatrix() {
+    record("glPopMatrix", {});
+}
+void glLoadIdentity() {
+    record("glLoadIdentity", {});
+}
+void glMatrixMode(GLenum mode) {
+    record("glMatrixMode", {double(mode)});
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    record("glTranslatef", {x, y, z});
+}
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) {
+    record("glRotatef", {a, x, y, z});
+}
+void glScalef(GLfloat x, GLfloat y, GLfloat z) {
+    record("glScalef", {x, y, z});
+}
+void glClear(GLbitfield mask) {
+    record("glClear", {double(mask)});
+}
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     record("glClearColor", {r, g, b, a});
 }
-void glClearDepth(GLclampd depth) { record("glClearDepth", {depth}); }
+void glClearDepth(GLclampd depth) {
+    record("glClearDepth", {depth});
+}
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     record("glViewport", {double(x), double(y), double(w), double(h)});
 }
@@ -156,7 +212,9 @@ void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
 void glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
     record("glTexEnvf", {double(target), double(pname), param});
 }
-void glRasterPos2f(GLfloat x, GLfloat y) { record("glRasterPos2f", {x, y}); }
+void glRasterPos2f(GLfloat x, GLfloat y) {
+    record("glRasterPos2f", {x, y});
+}
 
 // ---- GLU ----
 
@@ -175,9 +233,15 @@ void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
 
 void* glutBitmap8By13 = nullptr;
 
-void glutInit(int* argc, char** /*argv*/) { record("glutInit", {double(*argc)}); }
-void glutInitDisplayMode(unsigned int mode) { record("glutInitDisplayMode", {double(mode)}); }
-void glutInitWindowSize(int w, int h) { record("glutInitWindowSize", {double(w), double(h)}); }
+void glutInit(int* argc, char** /*argv*/) {
+    record("glutInit", {double(*argc)});
+}
+void glutInitDisplayMode(unsigned int mode) {
+    record("glutInitDisplayMode", {double(mode)});
+}
+void glutInitWindowSize(int w, int h) {
+    record("glutInitWindowSize", {double(w), double(h)});
+}
 void glutInitWindowPosition(int x, int y) {
     record("glutInitWindowPosition", {double(x), double(y)});
 }
@@ -185,11 +249,21 @@ int glutCreateWindow(const char* title) {
     record("glutCreateWindow", {}, title);
     return 1;
 }
-void glutSetCursor(int cursor) { record("glutSetCursor", {double(cursor)}); }
-void glutWarpPointer(int x, int y) { record("glutWarpPointer", {double(x), double(y)}); }
-void glutPostRedisplay() { record("glutPostRedisplay", {}); }
-void glutSwapBuffers() { record("glutSwapBuffers", {}); }
-void glutMainLoop() { record("glutMainLoop", {}); }
+void glutSetCursor(int cursor) {
+    record("glutSetCursor", {double(cursor)});
+}
+void glutWarpPointer(int x, int y) {
+    record("glutWarpPointer", {double(x), double(y)});
+}
+void glutPostRedisplay() {
+    record("glutPostRedisplay", {});
+}
+void glutSwapBuffers() {
+    record("glutSwapBuffers", {});
+}
+void glutMainLoop() {
+    record("glutMainLoop", {});
+}
 int glutGet(GLenum what) {
     record("glutGet", {double(what)});
     return what == GLUT_ELAPSED_TIME ? glrec::elapsedMs : 0;

@@ -16,7 +16,7 @@ struct Call {
     const char* name;               // the function's name, e.g. "glVertex3f"
     std::array<double, 10> args{};  // numeric arguments in order (enums as their values)
     int argCount = 0;
-    std::string text;               // string argument (window title), if any
+    std::string text;  // string argument (window title), if any
 
     double operator[](int i) const { return args[static_cast<std::size_t>(i)]; }
     bool is(const char* other) const;
