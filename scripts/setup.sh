@@ -8,6 +8,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri   # GLUT, GLU and Mesa's software OpenGL
   libgtest-dev libgmock-dev libbenchmark-dev       # unit tests and benchmarks
   xvfb xauth libx11-dev libxtst-dev libpng-dev     # headless runs and the end-to-end harness
+  clang-format                                     # the layout check
 )
 
 missing=()
