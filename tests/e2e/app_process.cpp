@@ -1,0 +1,92 @@
+#include "app_process.h"
+
+#include "child_process.h"
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+
+namespace e2e {
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+AppProcess::AppProcess(const std::string& path, const std::string& display,
+                       const std::string& logBase)
+    : stdoutPath_(logBase + ".stdout"), stderrPath_(logBase + ".stderr") {
+    ChildOptions options;
+    options.argv = {path};
+    options.display = display;
+    options.stdoutPath = stdoutPath_;
+    options.stderrPath = stderrPath_;
+    pid_ = spawnChild(options);
+}
+
+AppProcess::~AppProcess() {
+    if (!ended_) {
+        endChild(pid_);
+    }
+}
+
+std::string AppProcess::output() const {
+    return readFile(stdoutPath_);
+}
+
+std::vector<std::string> AppProcess::outputLines() const {
+    std::string text = output();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string AppProcess::errors() const {
+    return readFile(stderrPath_);
+}
+
+bool AppProcess::running() {
+    if (!ended_) {
+        ended_ = waitForChild(pid_, std::chrono::milliseconds(0), &waitStatus_);
+    }
+    return !ended_;
+}
+
+bool AppProcess::waitForExit(std::chrono::milliseconds timeout, int* waitStatus) {
+    if (!ended_) {
+        ended_ = waitForChild(pid_, timeout, &waitStatus_);
+    }
+    if (ended_) {
+        *waitStatus = waitStatus_;
+    }
+    return ended_;
+}
+
+std::string AppProcess::exitDescription() {
+    if (running()) {
+        return "still running";
+    }
+    if (WIFEXITED(waitStatus_)) {
+        return "exited with status " + std::to_string(WEXITSTATUS(waitStatus_));
+    }
+    if (WIFSIGNALED(waitStatus_)) {
+        int signal = WTERMSIG(waitStatus_);
+        return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    }
+    return "ended with wait status " + std::to_string(waitStatus_);
+}
+
+}  // namespace e2e

@@ -1,0 +1,133 @@
+#include "app_session.h"
+
+#include "png_writer.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace e2e {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{20};
+
+std::string logBase(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(outputDir()) / "logs";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+std::string tail(const std::string& text, size_t length) {
+    return text.size() <= length ? text : "..." + text.substr(text.size() - length);
+}
+
+}  // namespace
+
+std::string outputDir() {
+    return E2E_OUTPUT_DIR;
+}
+
+AppSession::AppSession(const std::string& programPath, const std::string& title,
+                       const std::string& name)
+    : name_(name),
+      server_(XServer::findExecutable(), logBase(name) + ".xvfb.log"),
+      app_(programPath, server_.display(), logBase(name)),
+      x_(server_.display()) {
+    window_ = x_.waitForWindow(title, kWaitTimeout);
+    if (window_ == 0) {
+        throw std::runtime_error("no window titled \"" + title + "\" appeared; program " +
+                                 app_.exitDescription() + "; stderr: " + tail(app_.errors(), 400));
+    }
+}
+
+void AppSession::tap(const std::string& keys) {
+    x_.focus(window_);
+    for (char key : keys) {
+        x_.tapChar(key);
+    }
+}
+
+void AppSession::press(char key) {
+    x_.focus(window_);
+    x_.pressChar(key);
+}
+
+void AppSession::release(char key) {
+    x_.focus(window_);
+    x_.releaseChar(key);
+}
+
+bool AppSession::grab() {
+    // A failed read keeps the last good frame for the report.
+    if (!x_.grab(window_, &next_)) {
+        return false;
+    }
+    std::swap(frame_, next_);
+    return true;
+}
+
+bool AppSession::waitFor(const std::function<bool(const Image&)>& condition,
+                         std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (grab() && condition(frame_)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+bool AppSession::waitForSteady(const std::function<bool(const Image&)>& condition,
+                               std::chrono::milliseconds hold, std::chrono::milliseconds timeout) {
+    std::chrono::steady_clock::time_point heldSince;
+    bool holding = false;
+    return waitFor(
+        [&](const Image& frame) {
+            auto now = std::chrono::steady_clock::now();
+            if (!condition(frame)) {
+                holding = false;
+                return false;
+            }
+            if (!holding) {
+                holding = true;
+                heldSince = now;
+            }
+            return now - heldSince >= hold;
+        },
+        timeout);
+}
+
+bool AppSession::waitForOutput(
+    const std::function<bool(const std::vector<std::string>&)>& condition,
+    std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition(app_.outputLines())) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+std::string AppSession::report(const std::string& tag) {
+    std::string path =
+        (std::filesystem::path(outputDir()) / "screenshots" / (name_ + "-" + tag + ".png"))
+            .string();
+    std::string shot = writePng(path, frame_) ? "screenshot: " + path : "no screenshot";
+    std::string text = shot + "; program " + app_.exitDescription();
+    std::string errors = app_.errors();
+    if (!errors.empty()) {
+        text += "; stderr: " + tail(errors, 400);
+    }
+    return text;
+}
+
+}  // namespace e2e

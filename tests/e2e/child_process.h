@@ -1,0 +1,33 @@
+#pragma once
+
+// Starting and ending child processes of a test. Every child is killed if the test process dies
+// (PR_SET_PDEATHSIG), and the owner ends it in its destructor, so a failed test leaves nothing
+// running.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace e2e {
+
+struct ChildOptions {
+    std::vector<std::string> argv;  // argv[0] is the executable's path
+    std::string display;            // DISPLAY for the child; empty keeps the test's own
+    std::string stdoutPath;         // file that receives standard output
+    std::string stderrPath;         // file that receives standard error; empty: the same file
+    int keepFd = -1;                // a descriptor that the child inherits (all others are closed)
+};
+
+// Forks and execs; throws std::runtime_error when the fork or the output files fail.
+pid_t spawnChild(const ChildOptions& options);
+
+// Waits for pid to end, up to timeout. Returns true with its wait status once it has ended.
+bool waitForChild(pid_t pid, std::chrono::milliseconds timeout, int* waitStatus);
+
+// Asks the child to stop (SIGTERM), kills it if it is still there after a grace period, and reaps
+// it. Does nothing for pid <= 0.
+void endChild(pid_t pid);
+
+}  // namespace e2e

@@ -1,0 +1,31 @@
+#pragma once
+
+// The fixture of every end-to-end test: skips when Xvfb is missing, and starts a program in a
+// session of its own that ends with the test.
+
+#include "app_session.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+class E2eTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Starts the program and waits for its window and its first drawn frame. Sessions of one test
+    // are numbered, so each has its own logs and screenshots.
+    AppSession& start(const std::string& programPath, const std::string& title);
+
+    // Sends Escape and checks that the program ends with exit status 0.
+    void expectEscapeEndsWithStatusZero(AppSession& session);
+
+private:
+    std::vector<std::unique_ptr<AppSession>> sessions_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,306 @@
+// emberfield on a real X server: the fires, the free-fly camera with keys and mouse, the number
+// keys and the frame-rate text.
+//
+// At start the eye is at (0, 2, 10) looking along -z: the big fire at the origin stands at about
+// x 512 of the 1024 x 768 window with its base near y 510, the small one at (1, 0, 0) near x 572,
+// and a fire at (2, 0, 0) would stand near x 632. One unit across at that distance is ~60 pixels.
+
+#include "e2e_test.h"
+
+#include <cmath>
+#include <functional>
+
+namespace e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+// How long a state must last to count as settled rather than passed through.
+constexpr milliseconds kSettled{300};
+
+// Where the pointer is parked, in window coordinates: half the width, on both axes.
+constexpr int kParkX = 512;
+constexpr int kParkY = 512;
+
+// Least fire pixels that count as a fire: one emitter's flames cover a few hundred.
+constexpr int kSomeFire = 100;
+
+constexpr Region kBigFire{490, 380, 535, 520};
+constexpr Region kBetweenFires{540, 380, 552, 520};
+constexpr Region kSmallFire{555, 380, 595, 520};
+constexpr Region kKeyThreeFire{605, 380, 665, 520};
+constexpr Region kLeftOfBigFire{425, 380, 480, 520};
+// Everything below the frame-rate text.
+constexpr Region kBelowText{0, 40, 1024, 768};
+// The frame-rate text, "FPS:" and a figure, 20 pixels in from the top-left corner.
+constexpr Region kFrameRateText{15, 5, 110, 28};
+
+int fireIn(const Image& frame, Region region) {
+    return measure(frame, isFire, region).count;
+}
+
+class EmberfieldTest : public E2eTest {
+protected:
+    AppSession& startEmberfield() {
+        AppSession& s = start(E2E_EMBERFIELD_PATH, "emberfield");
+        // Both start-up fires burn before anything is measured.
+        EXPECT_TRUE(s.waitFor([](const Image& frame) {
+            return fireIn(frame, kBigFire) >= kSomeFire &&
+                   fireIn(frame, kSmallFire) >= kSomeFire / 4;
+        })) << s.report("start-fires");
+        return s;
+    }
+
+    // Moves the pointer as a mouse does and waits until the program has put it back on the park
+    // point, so the movement has been read.
+    void moveMouse(AppSession& s, int dx, int dy) {
+        s.x().movePointerBy(dx, dy);
+        bool parked = false;
+        s.waitFor([&](const Image&) {
+            int x = 0;
+            int y = 0;
+            s.x().pointerIn(s.window(), &x, &y);
+            parked = x == kParkX && y == kParkY;
+            return parked;
+        });
+        int x = 0;
+        int y = 0;
+        s.x().pointerIn(s.window(), &x, &y);
+        EXPECT_TRUE(parked) << "pointer at (" << x << ", " << y << ") after moving it by (" << dx
+                            << ", " << dy << "); " << s.report("pointer-park");
+    }
+
+    // Holds key until condition holds for a frame, then lets it go.
+    bool holdKeyUntil(AppSession& s, char key, const std::function<bool(const Image&)>& condition) {
+        s.press(key);
+        bool reached = s.waitFor(condition);
+        s.release(key);
+        return reached;
+    }
+};
+
+TEST_F(EmberfieldTest, ShowsTwoFiresAndTheFrameRateText) {
+    AppSession& s = startEmberfield();
+    WindowGeometry where = s.x().geometry(s.window());
+    EXPECT_EQ(where.width, 1024);
+    EXPECT_EQ(where.height, 768);
+
+    // Two fires, apart: fewer flames between them than in the small one.
+    EXPECT_TRUE(s.waitFor([](const Image& frame) {
+        int small = fireIn(frame, kSmallFire);
+        return fireIn(frame, kBigFire) > small && small >= kSomeFire / 4 &&
+               fireIn(frame, kBetweenFires) < small / 2;
+    })) << s.report("two-fires");
+
+    // The text appears once the first figure is made, after a second.
+    EXPECT_TRUE(s.waitFor([](const Image& frame) {
+        return measure(frame, isGrey, kFrameRateText).count >= 50;
+    })) << s.report("frame-rate-text");
+    PixelStats text = measure(s.frame(), isGrey, kFrameRateText);
+    EXPECT_LE(text.minX, 30) << s.report("frame-rate-text-place");
+    EXPECT_GE(text.spanX(), 40) << s.report("frame-rate-text-place");
+}
+
+TEST_F(EmberfieldTest, WHeldMovesTheEyeCloserAndSHeldMovesItBack) {
+    AppSession& s = startEmberfield();
+    // The fires' base lies below the horizon; it drops further as the eye comes closer and the
+    // scene grows on screen, and rises towards the horizon as the eye backs off.
+    int base = measure(s.frame(), isFire).maxY;
+
+    PixelStats near;
+    ASSERT_TRUE(holdKeyUntil(s, 'w', [&](const Image& frame) {
+        near = measure(frame, isFire);
+        return near.maxY >= base + 25;
+    })) << s.report("closer");
+    EXPECT_TRUE(s.waitForSteady(
+        [&](const Image& frame) { return measure(frame, isFire).maxY >= base + 20; }, kSettled))
+        << "the eye went on after W was let go; " << s.report("closer-stays");
+
+    ASSERT_TRUE(holdKeyUntil(s, 'S', [&](const Image& frame) {
+        PixelStats fire = measure(frame, isFire);
+        return fire.count > 0 && fire.maxY <= base - 10;
+    })) << s.report("back");
+    EXPECT_TRUE(s.waitForSteady(
+        [&](const Image& frame) {
+            PixelStats fire = measure(frame, isFire);
+            return fire.count > 0 && fire.maxY <= base - 5;
+        },
+        kSettled))
+        << s.report("back-stays");
+}
+
+TEST_F(EmberfieldTest, AAndDMoveTheEyeSideways) {
+    AppSession& s = startEmberfield();
+    double centre = measure(s.frame(), isFire).meanX;
+    // Moving left makes the fires move right on screen, and the other way round.
+    EXPECT_TRUE(holdKeyUntil(s, 'A', [&](const Image& frame) {
+        return measure(frame, isFire).meanX >= centre + 40;
+    })) << s.report("left");
+    EXPECT_TRUE(holdKeyUntil(s, 'd', [&](const Image& frame) {
+        return measure(frame, isFire).meanX <= centre - 40;
+    })) << s.report("right");
+}
+
+TEST_F(EmberfieldTest, MouseMotionTurnsTheViewOnceAndTheProgramParksThePointer) {
+    AppSession& s = startEmberfield();
+    int x = 0;
+    int y = 0;
+    s.x().pointerIn(s.window(), &x, &y);
+    EXPECT_EQ(x, kParkX);
+    EXPECT_EQ(y, kParkY);
+    PixelStats before = measure(s.frame(), isFire);
+
+    // 100 pixels right turn the view about 4.5 degrees right: the fires move ~47 pixels left.
+    // They must stay there: the movement is counted once, however the warp back interleaves.
+    moveMouse(s, 100, 0);
+    auto turnedRight = [&](const Image& frame) {
+        double shift = before.meanX - measure(frame, isFire).meanX;
+        return shift >= 30 && shift <= 65;
+    };
+    EXPECT_TRUE(s.waitForSteady(turnedRight, kSettled)) << s.report("turn-right");
+
+    // 100 pixels down tilt the view down about 6 degrees: the fires rise ~60 pixels.
+    moveMouse(s, 0, 100);
+    auto tiltedDown = [&](const Image& frame) {
+        int rise = before.maxY - measure(frame, isFire).maxY;
+        return turnedRight(frame) && rise >= 40 && rise <= 85;
+    };
+    EXPECT_TRUE(s.waitForSteady(tiltedDown, kSettled)) << s.report("tilt-down");
+
+    // And back.
+    moveMouse(s, -100, -100);
+    EXPECT_TRUE(s.waitForSteady(
+        [&](const Image& frame) {
+            PixelStats fire = measure(frame, isFire);
+            return std::abs(fire.meanX - before.meanX) <= 10 &&
+                   std::abs(fire.maxY - before.maxY) <= 10;
+        },
+        kSettled))
+        << s.report("turn-back");
+}
+
+TEST_F(EmberfieldTest, KeyThreeLightsABigFireOnceAndKeyFourFadesIt) {
+    AppSession& s = startEmberfield();
+    // Before key 3 there is nothing for key 4 to fade.
+    s.tap("4");
+    s.tap("3");
+    EXPECT_TRUE(s.waitFor([](const Image& frame) {
+        return fireIn(frame, kKeyThreeFire) >= kSomeFire;
+    })) << s.report("key-3");
+
+    s.tap("4");
+    EXPECT_TRUE(s.waitForSteady(
+        [](const Image& frame) {
+            return fireIn(frame, kKeyThreeFire) == 0 && fireIn(frame, kBigFire) >= kSomeFire;
+        },
+        kSettled))
+        << s.report("key-4");
+
+    // Key 3 works once per run: its fires are not lit again.
+    s.tap("3");
+    EXPECT_TRUE(s.waitForSteady(
+        [](const Image& frame) { return fireIn(frame, kKeyThreeFire) == 0; }, milliseconds(500)))
+        << s.report("key-3-again");
+}
+
+TEST_F(EmberfieldTest, KeyZeroBlowsTheSmokeSidewaysUntilPressedAgain) {
+    AppSession& s = startEmberfield();
+    // Smoke rises straight above the fires until the wind blows it to the right (+x).
+    PixelStats calm;
+    ASSERT_TRUE(s.waitFor([&](const Image& frame) {
+        calm = measure(frame, isSmoke, kBelowText);
+        return calm.count >= 5000;
+    })) << s.report("smoke");
+
+    s.tap("0");
+    EXPECT_TRUE(s.waitFor([&](const Image& frame) {
+        return measure(frame, isSmoke, kBelowText).meanX >= calm.meanX + 60;
+    })) << s.report("wind-on");
+
+    s.tap("0");
+    EXPECT_TRUE(s.waitFor([&](const Image& frame) {
+        return measure(frame, isSmoke, kBelowText).meanX <= calm.meanX + 15;
+    })) << s.report("wind-off");
+}
+
+TEST_F(EmberfieldTest, KeysOneAndTwoMoveTheBigFire) {
+    AppSession& s = startEmberfield();
+    // Ten steps of 0.1 right put the big fire on the small one; new flames rise only there.
+    s.tap("2222222222");
+    EXPECT_TRUE(s.waitForSteady(
+        [](const Image& frame) {
+            return fireIn(frame, kBigFire) == 0 && fireIn(frame, kSmallFire) >= kSomeFire;
+        },
+        kSettled))
+        << s.report("key-2");
+
+    // Twenty steps back left put it one unit left of the origin.
+    s.tap("11111111111111111111");
+    EXPECT_TRUE(s.waitForSteady(
+        [](const Image& frame) {
+            return fireIn(frame, kLeftOfBigFire) >= kSomeFire && fireIn(frame, kBigFire) == 0;
+        },
+        kSettled))
+        << s.report("key-1");
+}
+
+TEST_F(EmberfieldTest, KeyFiveLightsNineFiresAboveAndKeySixMovesThem) {
+    AppSession& s = startEmberfield();
+    // The nine fires burn about ten units up, out of the start view: look up about 40 degrees,
+    // in three steps that keep the pointer inside the window. The fires at the origin leave the
+    // view.
+    for (int step = 0; step < 3; ++step) {
+        moveMouse(s, 0, -250);
+    }
+    ASSERT_TRUE(s.waitForSteady(
+        [](const Image& frame) { return measure(frame, isFire).count == 0; }, kSettled))
+        << s.report("looking-up");
+
+    s.tap("35");
+    PixelStats nine;
+    ASSERT_TRUE(s.waitFor([&](const Image& frame) {
+        nine = measure(frame, isFire);
+        return nine.count >= 3 * kSomeFire;
+    })) << s.report("key-5");
+
+    // Each press moves them by (0.027, -0.07, 0): twenty presses, 1.4 units down.
+    s.tap("66666666666666666666");
+    EXPECT_TRUE(s.waitFor([&](const Image& frame) {
+        PixelStats moved = measure(frame, isFire);
+        return moved.count >= 3 * kSomeFire && moved.meanY >= nine.meanY + 30;
+    })) << s.report("key-6");
+}
+
+TEST_F(EmberfieldTest, KeysWithoutACommandChangeNothing) {
+    AppSession& s = startEmberfield();
+    s.tap("789xzq");
+    EXPECT_TRUE(s.waitForSteady(
+        [](const Image& frame) {
+            return fireIn(frame, kBigFire) >= kSomeFire &&
+                   fireIn(frame, kSmallFire) >= kSomeFire / 4 && fireIn(frame, kKeyThreeFire) == 0;
+        },
+        kSettled))
+        << s.report("no-command");
+    EXPECT_TRUE(s.app().running());
+}
+
+TEST_F(EmberfieldTest, NumberKeysInAnyOrderKeepItRunning) {
+    AppSession& s = startEmberfield();
+    // Key 6 before there is anything in the slots it moves, key 4 before key 3, key 5 until the
+    // collection is full and beyond, and the rest.
+    s.tap("64555566663344001122");
+    // The program handles its events in order: once it has parked the pointer again, it has
+    // handled every key before.
+    moveMouse(s, 50, 0);
+    Image before = s.frame();
+    EXPECT_TRUE(s.waitFor([&](const Image& frame) { return frame.rgb != before.rgb; }))
+        << "the window stopped changing; " << s.report("drawing");
+    EXPECT_TRUE(s.app().running()) << s.report("running");
+}
+
+TEST_F(EmberfieldTest, EscapeEndsTheProgramWithStatusZero) {
+    expectEscapeEndsWithStatusZero(startEmberfield());
+}
+
+}  // namespace
+}  // namespace e2e
