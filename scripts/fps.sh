@@ -10,7 +10,7 @@ shift || true
 programs=("$@")
 [ ${#programs[@]} -eq 0 ] && programs=(emberloom plainloom emberfield)
 
-scripts/build.sh default >/dev/null
+scripts/build.sh default swap_counter "${programs[@]}" >/dev/null
 counter="$PWD/build/release/bench/libswap_counter.so"
 
 for program in "${programs[@]}"; do

@@ -11,7 +11,7 @@ case "$program" in
 esac
 
 scripts/setup.sh
-scripts/build.sh default
+scripts/build.sh default "$program"
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: run it under a virtual X server, e.g. xvfb-run -a -s \"-screen 0 1280x1024x24\" $path" >&2
