@@ -72,14 +72,3 @@ int ClothScene::lightWithEmitter(int i) {
     }
     return ::testing::AssertionSuccess();
 }
-
-void queueDraw(int value) {
-    StreamCopy copy;
-    while (copy.next() != value) {
-    }
-    const std::uint64_t before = copy.count() - 1;
-    randomRestart();
-    for (std::uint64_t k = 0; k < before; ++k) {
-        randomDraw();
-    }
-}

@@ -10,6 +10,7 @@
 
 #include "cloth.h"
 #include "r_emtHandler.h"
+#include "random_preview.h"
 
 constexpr float kClothStep = 0.028f;    // the cloth programs' step, seconds
 constexpr float kEmitterStep = 0.005f;  // their emitter tick
@@ -39,21 +40,3 @@ struct ClothScene {
 
 // Every position, velocity and normal of the cloth is finite.
 ::testing::AssertionResult allFinite(const Cloth& cloth);
-
-// A copy of the random stream's rule, for tests that must know what the next draws will be.
-class StreamCopy {
-public:
-    int next() {
-        state_ = state_ * 214013u + 2531011u;
-        ++count_;
-        return static_cast<int>((state_ >> 16) & 32767u);
-    }
-    std::uint64_t count() const { return count_; }
-
-private:
-    std::uint32_t state_ = 1;
-    std::uint64_t count_ = 0;
-};
-
-// Restarts the stream and advances it so that the next draw yields value.
-void queueDraw(int value);

@@ -11,6 +11,7 @@
 
 #include "gl_recorder.h"
 #include "r_emt.h"
+#include "random_preview.h"
 #include "random_source.h"
 
 namespace firetest {
@@ -22,40 +23,6 @@ constexpr float kFlameCentreAlpha = 0.75f;
 constexpr int kRatePerSlot = 10;
 constexpr float kFlameCentreAlpha = 0.95f;
 #endif
-
-// Reads ahead in the shared random stream without consuming it, by running the stream's rule
-// alongside it. The emitters' results are checked against the numbers they must have drawn.
-class StreamMirror {
-public:
-    // The next n numbers that randomDraw() will return.
-    std::vector<int> peek(int n) {
-        catchUp();
-        std::uint32_t x = state_;
-        std::vector<int> out;
-        for (int i = 0; i < n; ++i) {
-            out.push_back(step(x));
-        }
-        return out;
-    }
-
-private:
-    static int step(std::uint32_t& x) {
-        x = x * 214013u + 2531011u;
-        return static_cast<int>((x >> 16) & 32767u);
-    }
-    void catchUp() {
-        const std::uint64_t target = randomDrawCount();
-        if (target < position_) {
-            state_ = 1u;
-            position_ = 0;
-        }
-        for (; position_ < target; ++position_) {
-            step(state_);
-        }
-    }
-    std::uint32_t state_ = 1u;
-    std::uint64_t position_ = 0;
-};
 
 // What a spawn must write, worked out from its draws d[0..11] in their stated order: the spawn
 // test, the lifetime, the x pair, the z pair, then the x, y and z velocity pairs.
