@@ -7,7 +7,7 @@ packages=(
   build-essential cmake
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri   # GLUT, GLU and Mesa's software OpenGL
   libgtest-dev libgmock-dev libbenchmark-dev       # unit tests and benchmarks
-  xvfb xauth libx11-dev libxtst-dev libpng-dev     # headless runs and the end-to-end harness
+  xvfb xauth libx11-dev libxext-dev libxtst-dev libpng-dev  # headless runs, end-to-end harness
   clang-format                                     # the layout check
 )
 
