@@ -16,8 +16,10 @@
 
 namespace {
 
-// A warp whose event has not arrived by then is taken as lost, so that a later park warps again.
+// A warp whose event has not arrived by then may be lost: the next park may warp again.
 constexpr int kWarpTimeoutMs = 100;
+// Warp events never take this long; warps still counted as in flight by then are forgotten.
+constexpr int kLostWarpMs = 1000;
 
 struct PointerState {
     bool known = false;  // a motion event has been seen, so lastX/lastY are real
@@ -27,16 +29,25 @@ struct PointerState {
     int movedY = 0;
     int parkX = 0;  // where the pointer was last parked, window pixels
     int parkY = 0;
-    bool warpPending = false;  // a warp was issued and its own motion event has not arrived
-    int warpTimeMs = 0;        // glutGet(GLUT_ELAPSED_TIME) when it was issued
+    // Warps issued whose own motion events have not arrived. A count, not a flag: two warps can
+    // be in flight (a park and a leave, or a park after a late warp), and each one's event must
+    // be recognised, or the second would be counted as a jump back over the user's movement.
+    int warpsInFlight = 0;
+    int lastWarpMs = 0;  // glutGet(GLUT_ELAPSED_TIME) at the latest warp
 };
 
 PointerState state;
 
 void warpToPark() {
     glutWarpPointer(state.parkX, state.parkY);
-    state.warpPending = true;
-    state.warpTimeMs = glutGet(GLUT_ELAPSED_TIME);
+    ++state.warpsInFlight;
+    state.lastWarpMs = glutGet(GLUT_ELAPSED_TIME);
+}
+
+void forgetLostWarps(int nowMs) {
+    if (state.warpsInFlight > 0 && nowMs - state.lastWarpMs > kLostWarpMs) {
+        state.warpsInFlight = 0;
+    }
 }
 
 }  // namespace
@@ -57,21 +68,24 @@ void pointerMove(int x, int y) {
     state.parkY = y;
     state.movedX = 0;
     state.movedY = 0;
-    if (state.warpPending && glutGet(GLUT_ELAPSED_TIME) - state.warpTimeMs > kWarpTimeoutMs) {
-        state.warpPending = false;
+    bool waiting = false;
+    if (state.warpsInFlight > 0) {
+        const int now = glutGet(GLUT_ELAPSED_TIME);
+        forgetLostWarps(now);
+        waiting = state.warpsInFlight > 0 && now - state.lastWarpMs <= kWarpTimeoutMs;
     }
     // Every warp produces an event, even one to where the pointer already is; warping only when
     // needed keeps the event stream quiet while the mouse rests.
     const bool atPark = state.known && state.lastX == x && state.lastY == y;
-    if (!atPark && !state.warpPending) {
+    if (!atPark && !waiting) {
         warpToPark();
     }
 }
 
 void pointerMotion(int x, int y) {
-    if (state.warpPending && x == state.parkX && y == state.parkY) {
-        // The warp's own event: the pointer jumped, the user did not move it.
-        state.warpPending = false;
+    if (state.warpsInFlight > 0 && x == state.parkX && y == state.parkY) {
+        // A warp's own event: the pointer jumped, the user did not move it.
+        --state.warpsInFlight;
     } else if (state.known) {
         state.movedX += x - state.lastX;
         state.movedY += y - state.lastY;

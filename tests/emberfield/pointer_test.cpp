@@ -134,4 +134,51 @@ TEST_F(PointerTest, LeavingTheWindowWarpsBackToThePark) {
     expectRead(212, 512);
 }
 
+// Two warps in flight: each one's own event is recognised, so movement made between them is
+// neither lost nor cancelled by the second jump back to the park point.
+TEST_F(PointerTest, MovementBetweenTwoWarpsInFlightIsKept) {
+    struct Case {
+        const char* what;
+        bool secondWarpByLeaving;  // else by a park after the first warp's event is overdue
+    };
+    const Case cases[] = {{"park, then the pointer leaves the window", true},
+                          {"park, then a park after the wait for the first warp", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glrec::reset();
+        pointerReset();
+        mouse = FakeMouse{};
+        glrec::setElapsedTime(1000);
+        parkAndSettle();
+        mouse.move(50, 0);
+        mouse.deliver();
+        pointerMove(512, 512);  // first warp; its event stays in flight
+        mouse.move(30, 0);      // the user moves on from the park point
+        if (c.secondWarpByLeaving) {
+            pointerEntry(GLUT_LEFT);
+        } else {
+            glrec::setElapsedTime(1101);
+            pointerMove(512, 512);
+        }
+        ASSERT_EQ(mouse.warps(), 3u);
+        mouse.deliver();
+        expectRead(542, 512);
+    }
+}
+
+// A warp whose event never comes is forgotten in time, so a later event at the park point is
+// movement again.
+TEST_F(PointerTest, ALostWarpStopsBeingWaitedFor) {
+    glrec::setElapsedTime(1000);
+    parkAndSettle();
+    mouse.move(50, 0);
+    mouse.deliver();
+    pointerMove(512, 512);  // this warp's event is never delivered
+    pointerMotion(562, 512);
+    glrec::setElapsedTime(2001);
+    pointerMove(520, 512);  // parks elsewhere; the lost warp is no longer counted
+    pointerMotion(512, 512);
+    expectRead(470, 512);
+}
+
 }  // namespace
