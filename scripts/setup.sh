@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing need; does nothing when they
-# are all there already.
+# Installs every Debian package that building, running and testing need, and any packages named
+# as arguments; does nothing when they are all there already.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
   xvfb xauth libx11-dev libxext-dev libxtst-dev libpng-dev  # headless runs, end-to-end harness
   clang-format                                     # the layout check
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

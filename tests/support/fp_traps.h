@@ -1,10 +1,12 @@
 #pragma once
 
-#include <cfenv>
-
 // The test runner traps invalid operations, division by zero and overflow, so a NaN or an
 // infinity stops a test at the line that made it. A test that checks a deliberate NaN holds one
-// of these for the duration.
+// of these for the duration. Each platform's way of switching traps is in its own file.
+
+// Turns the traps on for the rest of the process (the test main does, once).
+void fpTrapsOn();
+
 class FpTrapsOff {
 public:
     FpTrapsOff();
@@ -13,5 +15,5 @@ public:
     FpTrapsOff& operator=(const FpTrapsOff&) = delete;
 
 private:
-    int saved_;
+    unsigned int saved_;  // the platform's record of the traps that were on
 };
