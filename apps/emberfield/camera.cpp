@@ -144,6 +144,13 @@ void Camera::keyUp(unsigned char key, int /*x*/, int /*y*/) {
     }
 }
 
+void Camera::releaseMovementKeys() {
+    moveForward = false;
+    moveBack = false;
+    moveLeft = false;
+    moveRight = false;
+}
+
 void Camera::update() {
     move();
     look();

@@ -46,6 +46,9 @@ public:
 
     void keyDown(unsigned char key, int x, int y);
     void keyUp(unsigned char key, int x, int y);
+    // Lets go of W, A, S and D at once: their releases will not be reported, because the window
+    // lost the keyboard or was hidden while they were held.
+    void releaseMovementKeys();
 
     // One tick: move(), then look().
     void update();

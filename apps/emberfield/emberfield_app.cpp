@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "pointer.h"
+#include "window_focus.h"
 
 namespace emberfield {
 
@@ -120,6 +121,7 @@ int emberfieldMain(int argc, char** argv) {
     glutKeyboardFunc(keyboard);
     glutKeyboardUpFunc(keyboardUp);
     glutSpecialFunc(special);
+    glutWindowStatusFunc(windowStatus);
     // The camera reads the pointer through these motion and entry callbacks.
     pointerAttach();
 
@@ -207,6 +209,11 @@ void idle() {
 }
 
 void timer(int /*value*/) {
+    // A movement key released while another window had the keyboard is never reported here: the
+    // camera would fly on until the key was pressed again.
+    if (!windowHasKeyboardFocus()) {
+        MyCamera->releaseMovementKeys();
+    }
     MyCamera->update();
     glutTimerFunc(static_cast<unsigned int>(timerInterval), timer, 0);
 }
@@ -246,6 +253,13 @@ void keyboardUp(unsigned char key, int x, int y) {
 }
 
 void special(int /*key*/, int /*x*/, int /*y*/) {}
+
+// A hidden window (unmapped, minimised or covered) gets no key releases either.
+void windowStatus(int state) {
+    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
+        MyCamera->releaseMovementKeys();
+    }
+}
 
 void printFPS(float x, float y) {
     glDisable(GL_BLEND);

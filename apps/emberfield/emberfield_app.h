@@ -42,6 +42,7 @@ void timer(int value);
 void keyboard(unsigned char key, int x, int y);
 void keyboardUp(unsigned char key, int x, int y);
 void special(int key, int x, int y);
+void windowStatus(int state);
 void printFPS(float x, float y);
 
 }  // namespace emberfield

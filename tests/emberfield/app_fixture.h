@@ -9,8 +9,9 @@
 
 #include "emberfield_app.h"
 #include "fake_mouse.h"
+#include "fake_window_focus.h"
 #include "gl_recorder.h"
-#include "pointer.h"
+#include "pointer_glut.h"
 #include "random_source.h"
 
 // The fire scene started as its main() starts it, against the GL stand-in (whose main loop
@@ -23,6 +24,7 @@ protected:
         glrec::reset();
         randomRestart();
         pointerReset();
+        setFakeWindowFocus(true);
         windowWidth = 1024;
         windowHeight = 768;
         timerInterval = 1;

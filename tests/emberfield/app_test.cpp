@@ -33,12 +33,13 @@ TEST_F(FieldApp, MainOpensTheWindowThenStartsTheLoop) {
         "glShadeModel", "glEnable", "glTexParameterf", "glTexParameterf", "glTexParameterf",
         "glTexParameterf", "glTexEnvf", "glLightModeli", "glEnable", "glEnable", "glLightfv",
         "glLightf", "glLightf",
-        // the camera parks the pointer
-        "glutWarpPointer", "glutGet",
+        // the camera parks the pointer where the window shows
+        "glutGet", "glutGet", "glutGet", "glutGet", "glutGet", "glutGet", "glutWarpPointer",
+        "glutGet",
         // callbacks, the program's own first, then the pointer layer's
         "glutDisplayFunc", "glutReshapeFunc", "glutIdleFunc", "glutTimerFunc", "glutKeyboardFunc",
-        "glutKeyboardUpFunc", "glutSpecialFunc", "glutPassiveMotionFunc", "glutMotionFunc",
-        "glutEntryFunc", "glutMainLoop"};
+        "glutKeyboardUpFunc", "glutSpecialFunc", "glutWindowStatusFunc", "glutPassiveMotionFunc",
+        "glutMotionFunc", "glutEntryFunc", "glutMainLoop"};
     EXPECT_EQ(glrec::names(), expected);
     EXPECT_EQ(mainResult, 0);
 
@@ -63,6 +64,7 @@ TEST_F(FieldApp, MainOpensTheWindowThenStartsTheLoop) {
     EXPECT_EQ(cb.keyboard, &keyboard);
     EXPECT_EQ(cb.keyboardUp, &keyboardUp);
     EXPECT_EQ(cb.special, &special);
+    EXPECT_EQ(cb.windowStatus, &windowStatus);
     EXPECT_EQ(cb.passiveMotion, &pointerMotion);
     EXPECT_EQ(cb.motion, &pointerMotion);
     EXPECT_EQ(cb.entry, &pointerEntry);
@@ -384,6 +386,54 @@ TEST_F(FieldApp, TheTimerDrivesTheCameraAndRearms) {
     keyboardUp('w', 0, 0);
     timer(0);
     EXPECT_FLOAT_EQ(eyePos.z, 9.94f);
+}
+
+// A key released while another window has the keyboard, or while the window is hidden, is never
+// reported: the movement keys are let go as soon as the program sees either.
+TEST_F(FieldApp, MovementKeysAreLetGoWhenTheKeyboardGoesElsewhereOrTheWindowHides) {
+    struct Case {
+        const char* what;
+        bool focused;
+        int status;  // handed to the window-status callback first; -1 for none
+        bool letGo;
+    };
+    const Case cases[] = {
+        {"the keyboard goes to another window", false, -1, true},
+        {"the window is hidden", true, GLUT_HIDDEN, true},
+        {"the window is fully covered", true, GLUT_FULLY_COVERED, true},
+        {"the window is partly covered", true, GLUT_PARTIALLY_RETAINED, false},
+        {"the window shows whole", true, GLUT_FULLY_RETAINED, false},
+        {"nothing happens", true, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MyCamera->releaseMovementKeys();
+        eyePos = Vec3(0.0f, 2.0f, 10.0f);
+        // W with S and A with D cancel out: W and D alone show whether a tick moved the eye.
+        keyboard('w', 0, 0);
+        keyboard('D', 0, 0);
+        setFakeWindowFocus(c.focused);
+        if (c.status >= 0) {
+            glrec::callbacks().windowStatus(c.status);
+        }
+        timer(0);
+        setFakeWindowFocus(true);
+        EXPECT_EQ(MyCamera->moveForward, !c.letGo);
+        EXPECT_EQ(MyCamera->moveRight, !c.letGo);
+        if (c.letGo) {
+            EXPECT_EQ(eyePos.x, 0.0f);
+            EXPECT_EQ(eyePos.z, 10.0f);
+        } else {
+            EXPECT_FLOAT_EQ(eyePos.x, 0.06f);
+            EXPECT_FLOAT_EQ(eyePos.z, 9.94f);
+        }
+    }
+    keyboard('a', 0, 0);
+    keyboard('s', 0, 0);
+    setFakeWindowFocus(false);
+    timer(0);
+    EXPECT_FALSE(MyCamera->moveLeft);
+    EXPECT_FALSE(MyCamera->moveBack);
 }
 
 TEST_F(FieldApp, TheMouseTurnsTheViewThroughThePointerCallbacks) {

@@ -4,7 +4,7 @@
 
 #include "fake_mouse.h"
 #include "gl_recorder.h"
-#include "pointer.h"
+#include "pointer_glut.h"
 
 namespace {
 
@@ -179,6 +179,70 @@ TEST_F(PointerTest, ALostWarpStopsBeingWaitedFor) {
     pointerMove(520, 512);  // parks elsewhere; the lost warp is no longer counted
     pointerMotion(512, 512);
     expectRead(470, 512);
+}
+
+// Where the screen does not show the park point, the pointer is held at the centre of what it
+// shows, and reads stay relative to the point asked for: the same movement reads the same.
+TEST_F(PointerTest, ParksWhereTheWindowShowsAndReadsAsIfAtTheWantedPoint) {
+    struct Case {
+        const char* what;
+        int windowX;  // screen pixels
+        int windowY;
+        int width;
+        int height;
+        int parkX;  // window pixels
+        int parkY;
+    };
+    const Case cases[] = {
+        {"the whole window on the screen", -1, -1, 1024, 768, 512, 512},
+        {"a window 400 tall", 0, 0, 1024, 400, 512, 200},
+        {"the lower part off the screen", 0, 544, 1024, 768, 512, 240},
+        {"the right part off the screen", 900, 0, 1024, 768, 190, 384},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glrec::reset();
+        pointerReset();
+        mouse = FakeMouse{};
+        glrec::setScreenSize(1280, 1024);
+        glrec::setWindowGeometry(c.windowX, c.windowY, c.width, c.height);
+
+        parkAndSettle();
+        ASSERT_EQ(mouse.warps(), 1u);
+        EXPECT_EQ(mouse.x(), c.parkX);
+        EXPECT_EQ(mouse.y(), c.parkY);
+        expectRead(512, 512);
+
+        mouse.move(100, -30);
+        mouse.deliver();
+        expectRead(612, 482);
+        pointerMove(512, 512);
+        EXPECT_EQ(mouse.warps(), 2u);
+        mouse.deliver();
+        expectRead(512, 512);
+        EXPECT_EQ(mouse.x(), c.parkX);
+        EXPECT_EQ(mouse.y(), c.parkY);
+    }
+}
+
+// A window that shrinks under a resting pointer: the pointer is outside now, and leaving brings
+// it back to where the smaller window shows, without a turn.
+TEST_F(PointerTest, LeavingAShrunkWindowParksWhereItShows) {
+    glrec::setScreenSize(1280, 1024);
+    glrec::setWindowGeometry(0, 0, 1024, 768);
+    parkAndSettle();
+    glrec::setWindowGeometry(0, 0, 1024, 400);
+    pointerEntry(GLUT_LEFT);
+    ASSERT_EQ(mouse.warps(), 2u);
+    EXPECT_EQ(mouse.x(), 512);
+    EXPECT_EQ(mouse.y(), 200);
+    mouse.deliver();
+    expectRead(512, 512);
+    pointerMove(512, 512);
+    EXPECT_EQ(mouse.warps(), 2u) << "the pointer rests where it was parked";
+    mouse.move(0, 40);
+    mouse.deliver();
+    expectRead(512, 552);
 }
 
 }  // namespace

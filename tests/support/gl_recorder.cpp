@@ -13,6 +13,12 @@ namespace {
 std::vector<Call> log;
 bool recording = true;
 int elapsedMs = 0;
+int windowX = 0;
+int windowY = 0;
+int windowWidth = 0;
+int windowHeight = 0;
+int screenWidth = 0;
+int screenHeight = 0;
 Callbacks registered;
 
 void record(const char* name, std::initializer_list<double> args, const char* text = nullptr) {
@@ -74,6 +80,8 @@ void reset() {
     log.clear();
     recording = true;
     elapsedMs = 0;
+    setWindowGeometry(0, 0, 0, 0);
+    setScreenSize(0, 0);
     registered = Callbacks{};
 }
 
@@ -110,6 +118,18 @@ std::vector<std::string> names() {
 
 void setElapsedTime(int ms) {
     elapsedMs = ms;
+}
+
+void setWindowGeometry(int x, int y, int width, int height) {
+    windowX = x;
+    windowY = y;
+    windowWidth = width;
+    windowHeight = height;
+}
+
+void setScreenSize(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
 }
 
 const Callbacks& callbacks() {
@@ -266,7 +286,24 @@ void glutMainLoop() {
 }
 int glutGet(GLenum what) {
     record("glutGet", {double(what)});
-    return what == GLUT_ELAPSED_TIME ? glrec::elapsedMs : 0;
+    switch (what) {
+        case GLUT_ELAPSED_TIME:
+            return glrec::elapsedMs;
+        case GLUT_WINDOW_X:
+            return glrec::windowX;
+        case GLUT_WINDOW_Y:
+            return glrec::windowY;
+        case GLUT_WINDOW_WIDTH:
+            return glrec::windowWidth;
+        case GLUT_WINDOW_HEIGHT:
+            return glrec::windowHeight;
+        case GLUT_SCREEN_WIDTH:
+            return glrec::screenWidth;
+        case GLUT_SCREEN_HEIGHT:
+            return glrec::screenHeight;
+        default:
+            return 0;
+    }
 }
 void glutBitmapCharacter(void* font, int character) {
     record("glutBitmapCharacter", {font == GLUT_BITMAP_8_BY_13 ? 8.0 : 0.0, double(character)});
@@ -307,6 +344,10 @@ void glutPassiveMotionFunc(void (*f)(int, int)) {
 void glutEntryFunc(void (*f)(int)) {
     record("glutEntryFunc", {});
     glrec::registered.entry = f;
+}
+void glutWindowStatusFunc(void (*f)(int)) {
+    record("glutWindowStatusFunc", {});
+    glrec::registered.windowStatus = f;
 }
 void glutTimerFunc(unsigned int ms, void (*f)(int), int value) {
     record("glutTimerFunc", {double(ms), double(value)});

@@ -41,6 +41,10 @@ std::vector<std::string> names();
 // What glutGet(GLUT_ELAPSED_TIME) returns.
 void setElapsedTime(int ms);
 
+// What glutGet returns for the window's place and size and the screen's size (all 0 until set).
+void setWindowGeometry(int x, int y, int width, int height);
+void setScreenSize(int width, int height);
+
 // The callbacks registered through glut*Func, null when none was registered.
 struct Callbacks {
     void (*display)() = nullptr;
@@ -52,6 +56,7 @@ struct Callbacks {
     void (*motion)(int, int) = nullptr;
     void (*passiveMotion)(int, int) = nullptr;
     void (*entry)(int) = nullptr;
+    void (*windowStatus)(int) = nullptr;
     void (*timer)(int) = nullptr;
     unsigned int timerMs = 0;
     int timerValue = 0;

@@ -1,18 +1,22 @@
-// The pointer layer of the fire scene: freeglut has no "read the pointer" call, so the pointer is
+// The pointer layer on freeglut (X): freeglut has no "read the pointer" call, so the pointer is
 // followed through its motion events, and parking it is a glutWarpPointer.
 //
-// Reads are relative: the park point plus the movement seen since the last park. Counting
-// movement between consecutive events (rather than taking the last position minus the park
-// point) is what keeps events already in flight when a warp is issued from being lost or counted
-// twice: they arrive after the warp, still in pre-warp coordinates, and only the warp's own event
-// (at the park point) jumps.
+// Reads are relative: the park point asked for plus the movement seen since the last park.
+// Counting movement between consecutive events (rather than taking the last position minus the
+// park point) is what keeps events already in flight when a warp is issued from being lost or
+// counted twice: they arrive after the warp, still in pre-warp coordinates, and only the warp's
+// own event (at the park point) jumps.
+//
+// The window's place and size are asked of the toolkit only when the pointer is about to be
+// warped, which happens only after it moved: a resting pointer costs no round trip to the server.
 //
 // Not handled: motion outside the window, which freeglut does not report; leaving the window
 // warps the pointer back instead.
 
-#include "pointer.h"
-
 #include <GL/freeglut.h>
+
+#include "park_point.h"
+#include "pointer_glut.h"
 
 namespace {
 
@@ -27,7 +31,9 @@ struct PointerState {
     int lastY = 0;
     int movedX = 0;  // movement seen since the last park, pixels
     int movedY = 0;
-    int parkX = 0;  // where the pointer was last parked, window pixels
+    int wantX = 0;  // the park point asked for, window pixels; reads are relative to it
+    int wantY = 0;
+    int parkX = 0;  // where the pointer was last warped to, window pixels
     int parkY = 0;
     // Warps issued whose own motion events have not arrived. A count, not a flag: two warps can
     // be in flight (a park and a leave, or a park after a late warp), and each one's event must
@@ -38,7 +44,18 @@ struct PointerState {
 
 PointerState state;
 
+// The wanted park point moved into the part of the window that the screen shows.
+ParkPoint visiblePark() {
+    const PixelRect window{glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y),
+                           glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+    const PixelRect screen{0, 0, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+    return choosePark(state.wantX, state.wantY, window, screen);
+}
+
 void warpToPark() {
+    const ParkPoint park = visiblePark();
+    state.parkX = park.x;
+    state.parkY = park.y;
     glutWarpPointer(state.parkX, state.parkY);
     ++state.warpsInFlight;
     state.lastWarpMs = glutGet(GLUT_ELAPSED_TIME);
@@ -59,13 +76,13 @@ void pointerAttach() {
 }
 
 void pointerRead(int* x, int* y) {
-    *x = state.parkX + state.movedX;
-    *y = state.parkY + state.movedY;
+    *x = state.wantX + state.movedX;
+    *y = state.wantY + state.movedY;
 }
 
 void pointerMove(int x, int y) {
-    state.parkX = x;
-    state.parkY = y;
+    state.wantX = x;
+    state.wantY = y;
     state.movedX = 0;
     state.movedY = 0;
     bool waiting = false;
@@ -76,7 +93,7 @@ void pointerMove(int x, int y) {
     }
     // Every warp produces an event, even one to where the pointer already is; warping only when
     // needed keeps the event stream quiet while the mouse rests.
-    const bool atPark = state.known && state.lastX == x && state.lastY == y;
+    const bool atPark = state.known && state.lastX == state.parkX && state.lastY == state.parkY;
     if (!atPark && !waiting) {
         warpToPark();
     }
