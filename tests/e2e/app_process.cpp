@@ -1,6 +1,7 @@
 #include "app_process.h"
 
 #include "child_process.h"
+#include "wine_programs.h"
 
 #include <csignal>
 #include <cstring>
@@ -26,7 +27,7 @@ AppProcess::AppProcess(const std::string& path, const std::string& display,
                        const std::string& logBase)
     : stdoutPath_(logBase + ".stdout"), stderrPath_(logBase + ".stderr") {
     ChildOptions options;
-    options.argv = {path};
+    options.argv = commandFor(path);
     options.display = display;
     options.stdoutPath = stdoutPath_;
     options.stderrPath = stderrPath_;

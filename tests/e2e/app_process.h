@@ -14,7 +14,8 @@ namespace e2e {
 
 class AppProcess {
 public:
-    // Starts path with DISPLAY set; its output goes to logBase + ".stdout" / ".stderr".
+    // Starts path with DISPLAY set (a Windows program under wine); its output goes to
+    // logBase + ".stdout" / ".stderr".
     AppProcess(const std::string& path, const std::string& display, const std::string& logBase);
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;

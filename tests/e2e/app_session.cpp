@@ -1,6 +1,7 @@
 #include "app_session.h"
 
 #include "png_writer.h"
+#include "wine_programs.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -35,7 +36,8 @@ AppSession::AppSession(const std::string& programPath, const std::string& title,
       server_(XServer::findExecutable(), logBase(name) + ".xvfb.log"),
       app_(programPath, server_.display(), logBase(name)),
       x_(server_.display()) {
-    window_ = x_.waitForWindow(title, kWaitTimeout);
+    window_ =
+        x_.waitForWindow(title, isWindowsProgram(programPath) ? kWineStartTimeout : kWaitTimeout);
     if (window_ == 0) {
         throw std::runtime_error("no window titled \"" + title + "\" appeared; program " +
                                  app_.exitDescription() + "; stderr: " + tail(app_.errors(), 400));

@@ -20,6 +20,9 @@ struct ChildOptions {
     int keepFd = -1;                // a descriptor that the child inherits (all others are closed)
 };
 
+// The executable named name in a folder of PATH, or an empty string when there is none.
+std::string findProgram(const std::string& name);
+
 // Forks and execs; throws std::runtime_error when the fork or the output files fail.
 pid_t spawnChild(const ChildOptions& options);
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -49,10 +48,6 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-bool isExecutable(const std::string& path) {
-    return access(path.c_str(), X_OK) == 0;
-}
-
 // Reads the display number that Xvfb writes, followed by a newline, once it accepts connections.
 // Returns an empty string on timeout or when the server exits first.
 std::string readDisplayNumber(int fd) {
@@ -88,16 +83,7 @@ std::string readDisplayNumber(int fd) {
 }  // namespace
 
 std::string XServer::findExecutable() {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/Xvfb";
-        if (isExecutable(candidate)) {
-            return candidate;
-        }
-    }
-    return "";
+    return findProgram("Xvfb");
 }
 
 XServer::XServer(const std::string& executable, const std::string& logPath) {
