@@ -4,6 +4,7 @@
 // session of its own that ends with the test.
 
 #include "app_session.h"
+#include "wine_programs.h"
 
 #include <memory>
 #include <string>

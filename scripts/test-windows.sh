@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and runs their tests under wine: the unit tests through ctest's
+# cross-compiling emulator, then the end-to-end tests, whose Linux-built harness starts the .exe
+# files under wine on a private Xvfb server (ctest label "wine").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/build-windows.sh
+scripts/build.sh default >/dev/null
+
+# One wine prefix for every run, made once; one wine server kept up through the unit tests, which
+# start a few hundred short processes. Nothing of it is left running afterwards.
+export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all
+export EMBER_WINE_PROGRAMS="$PWD/build/windows/bin"
+wine=$(command -v wine64 || command -v wine)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+"$wine" wineboot --init >/dev/null 2>&1
+"$wineserver" -w
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wineserver" -p >/dev/null 2>&1 </dev/null
+
+ctest --preset windows -j "$(nproc)"
+# One program under wine at a time: wine's start-up is what they wait on.
+ctest --preset default -L wine
