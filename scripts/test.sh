@@ -11,3 +11,6 @@ ctest --preset default -j "$(nproc)"
 
 scripts/build.sh sanitize
 ctest --preset sanitize -j "$(nproc)"
+
+# The Windows programs, cross-built, and their tests under wine.
+scripts/test-windows.sh

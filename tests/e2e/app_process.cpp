@@ -49,7 +49,9 @@ std::vector<std::string> AppProcess::outputLines() const {
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
+        // A Windows program's standard output is in text mode: its lines end in "\r\n".
+        size_t last = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(text.substr(start, last - start));
         start = end + 1;
     }
     return lines;
