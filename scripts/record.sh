@@ -162,6 +162,7 @@ DISPLAY=":$display" timeout -k 5 "$limit" env \
   "$program_path" >/dev/null 2>"$work/program.log" || status=$?
 if [ "$status" -ne 0 ] || [ ! -f "$work/frames/frame_$(printf %08d "$last").rgb" ]; then
   reason=$(grep -m 1 '^recorder: ' "$work/program.log" | sed 's/^recorder: //' || true)
+  [ -n "$reason" ] || [ "$status" -ne 124 ] || reason="$program did not reach frame $last within $limit s"
   [ -n "$reason" ] || reason="$program ended (status $status) before frame $last"
   fail "$reason"
 fi
