@@ -54,7 +54,7 @@ check "emberfield's key script reaches the program" eval '
   record field-plain emberfield png --frame 30 &&
   [ "$(tail -n 1 "$work/field-plain.digests")" != "$(tail -n 1 "$work/emberfield-a.digests")" ]'
 
-# fails_cleanly NAME OUTPUT [arguments]: non-zero status, one line on stderr, nothing left in the
+# fails_cleanly NAME PROGRAM OUTPUT [arguments]: non-zero status, one line on stderr, nothing left in the
 # output's folder.
 fails_cleanly() {
   local name="$1" program="$2" output="$3"
