@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Records a program frame by frame, the same pixels on every run and every machine:
+# Records a program frame by frame, the same pixels on every run whatever the machine's speed:
 #   scripts/record.sh PROGRAM OUTPUT [options]
 # PROGRAM is emberloom, plainloom or emberfield, run unchanged on a private Xvfb server with the
 # recorder library (tools/recorder/) preloaded; OUTPUT ends in .mp4, .gif or .png (one frame).
