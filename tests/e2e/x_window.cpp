@@ -116,6 +116,30 @@ void XClient::focus(WindowId window) {
     XSync(display_, False);
 }
 
+void XClient::map(WindowId window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XClient::unmap(WindowId window) {
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XClient::moveResize(WindowId window, int x, int y, int width, int height) {
+    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned int>(width),
+                      static_cast<unsigned int>(height));
+    XSync(display_, False);
+}
+
+WindowId XClient::createWindow(int x, int y, int width, int height) {
+    Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
+                                        static_cast<unsigned int>(width),
+                                        static_cast<unsigned int>(height), 0, 0, 0);
+    map(window);
+    return window;
+}
+
 XClient::Key XClient::keyFor(char c) {
     KeySym symbol = c == '\x1b' ? XK_Escape : static_cast<KeySym>(static_cast<unsigned char>(c));
     Key key;

@@ -44,6 +44,15 @@ public:
     // There is no window manager: keys go to the focus window, which must be set first.
     void focus(WindowId window);
 
+    // What a window manager or the user does to a window: shown or hidden, given another place
+    // and size (the server obeys at once, with no window manager to ask). The window's owner
+    // hears of it through its events.
+    void map(WindowId window);
+    void unmap(WindowId window);
+    void moveResize(WindowId window, int x, int y, int width, int height);
+    // A small window of the test's own, shown at (x, y): somewhere else for the keyboard to go.
+    WindowId createWindow(int x, int y, int width, int height);
+
     // Presses or releases the key of an ASCII character, with Shift for characters on the
     // shifted level ("R"). Escape is '\x1b'.
     void pressChar(char c);
