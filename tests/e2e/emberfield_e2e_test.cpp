@@ -267,15 +267,14 @@ TEST_F(EmberfieldTest, AMovementKeyReleasedElsewhereStopsTheEye) {
 TEST_F(EmberfieldTest, TheSameMovementTurnsAsFarWhereTheParkPointIsNotShown) {
     struct Case {
         const char* what;
-        bool keepPlace;  // else the window's top goes to y below
-        int y;           // screen pixels
-        int height;
-        int parkY;  // window pixels: the middle of what the screen shows of the window
+        int height;  // a new height, or 0 to keep it
+        int y;       // a new top edge on the screen, or 0 to keep it
+        int parkY;   // window pixels: the middle of what the screen shows of the window
     };
     // The window stands at x -1 with no window manager to place it: the middle of its 1023 shown
     // columns is x 512. The screen is 1024 rows high.
-    const Case cases[] = {{"a window 400 tall", true, 0, 400, 200},
-                          {"the lower part off the screen", false, 544, 768, 240}};
+    const Case cases[] = {{"a window 400 tall", 400, 0, 200},
+                          {"the lower part off the screen", 0, 544, 240}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppSession& s = startEmberfield();
@@ -285,7 +284,12 @@ TEST_F(EmberfieldTest, TheSameMovementTurnsAsFarWhereTheParkPointIsNotShown) {
         EXPECT_LE(untouched, 65.0);
 
         WindowGeometry where = s.x().geometry(s.window());
-        s.x().moveResize(s.window(), where.x, c.keepPlace ? where.y : c.y, where.width, c.height);
+        if (c.height > 0) {
+            s.x().resize(s.window(), where.width, c.height);
+        }
+        if (c.y > 0) {
+            s.x().move(s.window(), where.x, c.y);
+        }
         // The pointer is outside the window now; the program brings it back.
         expectPointerAt(s, kParkX, c.parkY, "after the window changed");
         const double turn = turnFor(s, 100, kParkX, c.parkY);

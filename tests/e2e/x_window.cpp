@@ -116,19 +116,8 @@ void XClient::focus(WindowId window) {
     XSync(display_, False);
 }
 
-void XClient::map(WindowId window) {
-    XMapWindow(display_, window);
-    XSync(display_, False);
-}
-
-void XClient::unmap(WindowId window) {
-    XUnmapWindow(display_, window);
-    XSync(display_, False);
-}
-
-void XClient::moveResize(WindowId window, int x, int y, int width, int height) {
-    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned int>(width),
-                      static_cast<unsigned int>(height));
+void XClient::move(WindowId window, int x, int y) {
+    XMoveWindow(display_, window, x, y);
     XSync(display_, False);
 }
 
@@ -192,6 +181,22 @@ void XClient::pointerIn(WindowId window, int* x, int* y) {
     int rootY = 0;
     unsigned int buttons = 0;
     XQueryPointer(display_, window, &root, &child, &rootX, &rootY, x, y, &buttons);
+}
+
+void XClient::resize(WindowId window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    XSync(display_, False);
+}
+
+void XClient::unmap(WindowId window) {
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XClient::map(WindowId window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
 }
 
 bool XClient::grab(WindowId window, Image* image) {

@@ -44,12 +44,9 @@ public:
     // There is no window manager: keys go to the focus window, which must be set first.
     void focus(WindowId window);
 
-    // What a window manager or the user does to a window: shown or hidden, given another place
-    // and size (the server obeys at once, with no window manager to ask). The window's owner
-    // hears of it through its events.
-    void map(WindowId window);
-    void unmap(WindowId window);
-    void moveResize(WindowId window, int x, int y, int width, int height);
+    // Moves the window's top-left corner to (x, y) on the screen, as a window manager or the user
+    // would; with no window manager the server obeys at once.
+    void move(WindowId window, int x, int y);
     // A small window of the test's own, shown at (x, y): somewhere else for the keyboard to go.
     WindowId createWindow(int x, int y, int width, int height);
 
@@ -64,6 +61,12 @@ public:
     void movePointerBy(int dx, int dy);
     // The pointer's position relative to window's top-left corner.
     void pointerIn(WindowId window, int* x, int* y);
+
+    // Asks for a new size, as a window manager would; the program sees it as a reshape.
+    void resize(WindowId window, int width, int height);
+    // Hides and shows the window, as minimising and restoring it do.
+    void unmap(WindowId window);
+    void map(WindowId window);
 
     // The window's current contents, black where it lies off the screen; false when the window
     // is gone.
