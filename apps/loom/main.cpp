@@ -1,5 +1,7 @@
 #include "loom_app.h"
+#include "standard_streams.h"
 
 int main(int argc, char** argv) {
+    prepareStandardStreams();
     return loomMain(argc, argv);
 }
