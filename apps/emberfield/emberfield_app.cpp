@@ -122,7 +122,8 @@ int emberfieldMain(int argc, char** argv) {
     glutKeyboardUpFunc(keyboardUp);
     glutSpecialFunc(special);
     glutWindowStatusFunc(windowStatus);
-    // The camera reads the pointer through these motion and entry callbacks.
+    // Whatever the platform's pointer layer needs to follow the pointer (freeglut's motion and
+    // entry callbacks on X).
     pointerAttach();
 
     glutMainLoop();

@@ -68,6 +68,11 @@ bool samePoint(POINT a, POINT b) {
 void pointerAttach() {}
 
 void pointerRead(int* x, int* y) {
+    if (!state.parked) {
+        *x = state.wantX;
+        *y = state.wantY;
+        return;
+    }
     const POINT p = cursor();
     state.seen = p;
     *x = state.wantX + state.carryX + (p.x - state.park.x);

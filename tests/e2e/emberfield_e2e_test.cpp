@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace e2e {
 namespace {
@@ -53,21 +54,70 @@ protected:
 
     // Moves the pointer as a mouse does and waits until the program has put it back on the park
     // point, so the movement has been read.
-    void moveMouse(AppSession& s, int dx, int dy) {
+    void moveMouse(AppSession& s, int dx, int dy, int parkX = kParkX, int parkY = kParkY) {
         s.x().movePointerBy(dx, dy);
-        bool parked = false;
+        expectPointerAt(
+            s, parkX, parkY,
+            "after moving it by (" + std::to_string(dx) + ", " + std::to_string(dy) + ")");
+    }
+
+    // Waits until the pointer rests at (x, y) in the window.
+    void expectPointerAt(AppSession& s, int x, int y, const std::string& when) {
+        bool there = false;
         s.waitFor([&](const Image&) {
-            int x = 0;
-            int y = 0;
-            s.x().pointerIn(s.window(), &x, &y);
-            parked = x == kParkX && y == kParkY;
-            return parked;
+            int px = 0;
+            int py = 0;
+            s.x().pointerIn(s.window(), &px, &py);
+            there = px == x && py == y;
+            return there;
         });
-        int x = 0;
-        int y = 0;
-        s.x().pointerIn(s.window(), &x, &y);
-        EXPECT_TRUE(parked) << "pointer at (" << x << ", " << y << ") after moving it by (" << dx
-                            << ", " << dy << "); " << s.report("pointer-park");
+        int px = 0;
+        int py = 0;
+        s.x().pointerIn(s.window(), &px, &py);
+        EXPECT_TRUE(there) << "pointer at (" << px << ", " << py << ") instead of (" << x << ", "
+                           << y << ") " << when << "; " << s.report("pointer-park");
+    }
+
+    // Waits until the view has stood still for `hold`: the fires' base, which any movement of
+    // the eye shifts, stays within a few pixels while they burn in view.
+    static bool waitForStill(AppSession& s, milliseconds hold) {
+        int base = -1;
+        return s.waitForSteady(
+            [&](const Image& frame) {
+                PixelStats fire = measure(frame, isFire);
+                if (fire.count < kSomeFire || base < 0 || std::abs(fire.maxY - base) > 6) {
+                    base = fire.count < kSomeFire ? -1 : fire.maxY;
+                    return false;
+                }
+                return true;
+            },
+            hold);
+    }
+
+    // Waits until the fires' centre has stood still for a while and returns it.
+    static double steadyCentre(AppSession& s) {
+        double centre = -100;
+        bool steady = s.waitForSteady(
+            [&](const Image& frame) {
+                PixelStats fire = measure(frame, isFire);
+                bool same = fire.count >= kSomeFire && std::abs(fire.meanX - centre) <= 5;
+                centre = fire.count >= kSomeFire && !same ? fire.meanX : centre;
+                return same;
+            },
+            kSettled);
+        EXPECT_TRUE(steady) << "the fires did not come to rest; " << s.report("steady-centre");
+        return centre;
+    }
+
+    // Moves the mouse dx pixels right and returns how far the fires moved left on screen; then
+    // checks that the program parked the pointer at (parkX, parkY) and turns the view back.
+    double turnFor(AppSession& s, int dx, int parkX, int parkY) {
+        const double before = steadyCentre(s);
+        s.x().movePointerBy(dx, 0);
+        const double shift = before - steadyCentre(s);
+        expectPointerAt(s, parkX, parkY, "after the turn");
+        moveMouse(s, -dx, 0, parkX, parkY);
+        return shift;
     }
 
     // Holds key until condition holds for a frame, then lets it go.
@@ -177,6 +227,74 @@ TEST_F(EmberfieldTest, MouseMotionTurnsTheViewOnceAndTheProgramParksThePointer) 
         },
         kSettled))
         << s.report("turn-back");
+}
+
+// A key released while the window has not the keyboard never reaches it: the program must let go
+// of the movement keys itself when the keyboard goes elsewhere or the window is hidden, or the
+// eye flies on after W came up.
+TEST_F(EmberfieldTest, AMovementKeyReleasedElsewhereStopsTheEye) {
+    struct Case {
+        const char* what;
+        bool unmap;  // else another window takes the keyboard
+    };
+    const Case cases[] = {{"another window takes the keyboard", false},
+                          {"the window is unmapped", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSession& s = startEmberfield();
+        s.press('w');
+        if (c.unmap) {
+            s.x().unmap(s.window());
+            s.x().releaseChar('w');
+            s.x().map(s.window());
+        } else {
+            WindowId other = s.x().createWindow(1100, 900, 40, 40);
+            s.x().focus(other);
+            EXPECT_TRUE(waitForStill(s, milliseconds(500)))
+                << "the eye flew on while another window had the keyboard; "
+                << s.report("keyboard-elsewhere");
+            s.x().releaseChar('w');
+        }
+        s.x().focus(s.window());
+        EXPECT_TRUE(waitForStill(s, milliseconds(1000)))
+            << "the eye flew on after W was released elsewhere; " << s.report("after-return");
+    }
+}
+
+// The park point lies below a window shorter than 513 pixels and off the screen when the window's
+// lower part is: the pointer is then held where the window shows, and the same movement turns
+// the view as far as in the untouched window.
+TEST_F(EmberfieldTest, TheSameMovementTurnsAsFarWhereTheParkPointIsNotShown) {
+    struct Case {
+        const char* what;
+        int height;  // a new height, or 0 to keep it
+        int y;       // a new top edge on the screen, or 0 to keep it
+        int parkY;   // window pixels: the middle of what the screen shows of the window
+    };
+    // The window stands at x -1 with no window manager to place it: the middle of its 1023 shown
+    // columns is x 512. The screen is 1024 rows high.
+    const Case cases[] = {{"a window 400 tall", 400, 0, 200},
+                          {"the lower part off the screen", 0, 544, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSession& s = startEmberfield();
+        // 100 pixels right turn the view about 4.5 degrees: the fires move ~47 pixels left.
+        const double untouched = turnFor(s, 100, kParkX, kParkY);
+        EXPECT_GE(untouched, 30.0);
+        EXPECT_LE(untouched, 65.0);
+
+        WindowGeometry where = s.x().geometry(s.window());
+        if (c.height > 0) {
+            s.x().resize(s.window(), where.width, c.height);
+        }
+        if (c.y > 0) {
+            s.x().move(s.window(), where.x, c.y);
+        }
+        // The pointer is outside the window now; the program brings it back.
+        expectPointerAt(s, kParkX, c.parkY, "after the window changed");
+        const double turn = turnFor(s, 100, kParkX, c.parkY);
+        EXPECT_NEAR(turn, untouched, 8.0) << s.report("turn-after-change");
+    }
 }
 
 TEST_F(EmberfieldTest, KeyThreeLightsABigFireOnceAndKeyFourFadesIt) {

@@ -116,6 +116,19 @@ void XClient::focus(WindowId window) {
     XSync(display_, False);
 }
 
+void XClient::move(WindowId window, int x, int y) {
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
+}
+
+WindowId XClient::createWindow(int x, int y, int width, int height) {
+    Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
+                                        static_cast<unsigned int>(width),
+                                        static_cast<unsigned int>(height), 0, 0, 0);
+    map(window);
+    return window;
+}
+
 XClient::Key XClient::keyFor(char c) {
     KeySym symbol = c == '\x1b' ? XK_Escape : static_cast<KeySym>(static_cast<unsigned char>(c));
     Key key;
@@ -168,6 +181,22 @@ void XClient::pointerIn(WindowId window, int* x, int* y) {
     int rootY = 0;
     unsigned int buttons = 0;
     XQueryPointer(display_, window, &root, &child, &rootX, &rootY, x, y, &buttons);
+}
+
+void XClient::resize(WindowId window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    XSync(display_, False);
+}
+
+void XClient::unmap(WindowId window) {
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XClient::map(WindowId window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
 }
 
 bool XClient::grab(WindowId window, Image* image) {

@@ -44,6 +44,12 @@ public:
     // There is no window manager: keys go to the focus window, which must be set first.
     void focus(WindowId window);
 
+    // Moves the window's top-left corner to (x, y) on the screen, as a window manager or the user
+    // would; with no window manager the server obeys at once.
+    void move(WindowId window, int x, int y);
+    // A small window of the test's own, shown at (x, y): somewhere else for the keyboard to go.
+    WindowId createWindow(int x, int y, int width, int height);
+
     // Presses or releases the key of an ASCII character, with Shift for characters on the
     // shifted level ("R"). Escape is '\x1b'.
     void pressChar(char c);
@@ -55,6 +61,12 @@ public:
     void movePointerBy(int dx, int dy);
     // The pointer's position relative to window's top-left corner.
     void pointerIn(WindowId window, int* x, int* y);
+
+    // Asks for a new size, as a window manager would; the program sees it as a reshape.
+    void resize(WindowId window, int width, int height);
+    // Hides and shows the window, as minimising and restoring it do.
+    void unmap(WindowId window);
+    void map(WindowId window);
 
     // The window's current contents, black where it lies off the screen; false when the window
     // is gone.

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Records a program frame by frame, the same pixels on every run whatever the machine's speed:
+#   scripts/record.sh PROGRAM OUTPUT [options]
+# PROGRAM is emberloom, plainloom or emberfield, run unchanged on a private Xvfb server with the
+# recorder library (tools/recorder/) preloaded; OUTPUT ends in .mp4, .gif or .png (one frame).
+# Frame k of the recording is the program's k-th drawn frame, whatever the machine's speed.
+#
+# Options:
+#   --first N, --last N   first and last frame recorded (frames count from 1)
+#   --frame N             just frame N (same as --first N --last N)
+#   --every N             every N-th frame from the first (default 1)
+#   --fps R               frames per second of the output (default 30)
+#   --width W             width of the output in pixels, height in proportion (default: the window's)
+#   --keys SCRIPT         keys and pointer moves, FRAME:ACTION entries separated by commas, each
+#                         delivered at the start of that frame, in the order given:
+#                           K      press and release key K      K+  press and hold K
+#                           K-     release a held K             mouse=DX/DY  move the pointer
+#                         K is one character other than a comma, or esc, space, comma, enter, tab,
+#                         backspace, delete; DX, DY in window pixels, y downward.
+#                         Example: --keys 1:3,2:5,10:w+,40:w-,10:mouse=0/-40
+#   --digests FILE        also write "FRAME SHA256" of each recorded frame's raw pixels to FILE
+#   --build-dir DIR       use the programs and library already built in DIR (no set-up, no build)
+# Without frame options: emberloom frames 1 to 4785, every 16th (the cloth burning through);
+# plainloom frames 1 to 300; emberfield frames 1 to 600, every 2nd. A .png takes the last of
+# them unless --frame is given.
+#
+# The program's clock (GLUT's elapsed time) advances 1000 / (fps x every) ms per frame, so the
+# recording plays at the speed it would have had live at that rate, and frame-rate figures are
+# constant. Its timers run on that clock, and it sees no keys, pointer motion or warps but the
+# script's and its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() {
+  echo "record.sh: $*" >&2
+  exit 2
+}
+
+[ $# -ge 2 ] || fail "usage: scripts/record.sh PROGRAM OUTPUT.{mp4,gif,png} [options] (see the script's header)"
+program="$1"
+output="$2"
+shift 2
+
+case "$program" in
+  emberloom) defaults=(1 4785 16) ;;
+  plainloom) defaults=(1 300 1) ;;
+  emberfield) defaults=(1 600 2) ;;
+  *) fail "unknown program '$program': choose emberloom, plainloom or emberfield" ;;
+esac
+case "$output" in
+  *.mp4) format=mp4 ;;
+  *.gif) format=gif ;;
+  *.png) format=png ;;
+  *) fail "output '$output' must end in .mp4, .gif or .png" ;;
+esac
+outdir=$(dirname -- "$output")
+[ -d "$outdir" ] || fail "no folder '$outdir' for the output"
+[ -d "$output" ] && fail "output '$output' is a folder"
+
+first=""
+last=""
+every=1
+fps=30
+width=""
+keys=""
+digests=""
+build_dir=""
+whole='^[1-9][0-9]{0,8}$'
+while [ $# -gt 0 ]; do
+  option="$1"
+  [ $# -ge 2 ] || fail "option $option needs a value"
+  value="$2"
+  shift 2
+  case "$option" in
+    --first | --last | --frame | --every | --width)
+      [[ "$value" =~ $whole ]] || fail "$option needs a whole number from 1, not '$value'" ;;
+  esac
+  case "$option" in
+    --first) first="$value" ;;
+    --last) last="$value" ;;
+    --frame) first="$value" last="$value" ;;
+    --every) every="$value" ;;
+    --fps)
+      [[ "$value" =~ ^[0-9]{1,4}(\.[0-9]{1,3})?$ ]] && awk -v r="$value" 'BEGIN { exit !(r > 0) }' ||
+        fail "--fps needs a positive number of frames per second, not '$value'"
+      fps="$value" ;;
+    --width)
+      [ "$value" -ge 16 ] && [ "$value" -le 8192 ] || fail "--width must be from 16 to 8192 pixels"
+      width="$value" ;;
+    --keys) keys="$value" ;;
+    --digests)
+      [ -d "$(dirname -- "$value")" ] || fail "no folder for the digests file '$value'"
+      digests="$value" ;;
+    --build-dir)
+      [ -d "$value" ] || fail "no build folder '$value'"
+      build_dir=$(cd "$value" && pwd) ;;
+    *) fail "unknown option '$option'" ;;
+  esac
+done
+
+if [ -z "$first" ] && [ -z "$last" ] && [ "$format" = png ]; then
+  first="${defaults[1]}"
+  last="${defaults[1]}"
+fi
+first="${first:-${defaults[0]}}"
+last="${last:-${defaults[1]}}"
+[ "$last" -ge "$first" ] || fail "the last frame ($last) comes before the first ($first)"
+frames=$(((last - first) / every + 1))
+[ "$format" != png ] || [ "$frames" -eq 1 ] || fail "a .png holds one frame: give --frame N"
+[ "$format" != mp4 ] || [ -z "$width" ] || [ $((width % 2)) -eq 0 ] ||
+  fail "an .mp4 needs an even --width"
+# The last recorded frame ends the run.
+last=$((first + (frames - 1) * every))
+
+if [ -z "$build_dir" ]; then
+  scripts/setup.sh
+  scripts/build.sh default recorder "$program" >/dev/null
+  build_dir="$PWD/build/release"
+fi
+case "$program" in
+  emberfield) program_path="$build_dir/apps/emberfield/emberfield" ;;
+  *) program_path="$build_dir/apps/loom/$program" ;;
+esac
+library="$build_dir/tools/recorder/librecorder.so"
+[ -x "$program_path" ] || fail "no program $program_path: build it first"
+[ -f "$library" ] || fail "no recorder library $library: build it first"
+for tool in Xvfb ffmpeg sha256sum; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
+done
+
+# Everything goes to temporary files; the output (and digests) appear only when complete.
+work=$(mktemp -d)
+partial="$outdir/.$(basename -- "$output").part$$"
+xvfb_pid=""
+cleanup() {
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+  rm -f "$partial"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+  >/dev/null 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 400); do
+  grep -q . "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
+  sleep 0.05
+done
+display=$(head -n 1 "$work/display")
+[ -n "$display" ] || fail "Xvfb did not start within 20 s"
+
+mkdir "$work/frames"
+# Generous: even a slow machine draws 20 frames a second here.
+limit=$((60 + last / 20))
+status=0
+DISPLAY=":$display" timeout -k 5 "$limit" env \
+  LD_PRELOAD="$library" RECORDER_FOLDER="$work/frames" RECORDER_FIRST="$first" \
+  RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
+  RECORDER_MS_PER_FRAME="$(awk -v r="$fps" -v n="$every" 'BEGIN { printf "%.9g", 1000 / (r * n) }')" \
+  "$program_path" >/dev/null 2>"$work/program.log" || status=$?
+if [ "$status" -ne 0 ] || [ ! -f "$work/frames/frame_$(printf %08d "$last").rgb" ]; then
+  reason=$(grep -m 1 '^recorder: ' "$work/program.log" | sed 's/^recorder: //' || true)
+  [ -n "$reason" ] || [ "$status" -ne 124 ] || reason="$program did not reach frame $last within $limit s"
+  [ -n "$reason" ] || reason="$program ended (status $status) before frame $last"
+  fail "$reason"
+fi
+
+read -r frame_width frame_height <"$work/frames/size"
+scale="scale=${width:-$frame_width}:-1:flags=lanczos+accurate_rnd+bitexact"
+[ "$format" != mp4 ] || scale="scale=${width:-$frame_width}:-2:flags=lanczos+accurate_rnd+bitexact"
+case "$format" in
+  mp4) encode=(-vf "vflip,$scale" -c:v libx264 -pix_fmt yuv420p -crf 18 -movflags +faststart -f mp4) ;;
+  gif) encode=(-filter_complex "[0:v]vflip,$scale,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle"
+    -loop 0 -f gif) ;;
+  png) encode=(-vf "vflip,$scale" -frames:v 1 -c:v png -f image2pipe) ;;
+esac
+cat "$work"/frames/frame_*.rgb |
+  ffmpeg -nostdin -v error -f rawvideo -pix_fmt rgb24 -video_size "${frame_width}x${frame_height}" \
+    -framerate "$fps" -i - -fflags +bitexact -flags:v +bitexact "${encode[@]}" -y "$partial" ||
+  fail "ffmpeg could not write $output"
+
+if [ -n "$digests" ]; then
+  (cd "$work/frames" && sha256sum frame_*.rgb) |
+    sed -E 's/^([0-9a-f]+) +frame_0*([0-9]+)\.rgb$/\2 \1/' >"$work/digests"
+  mv -f "$work/digests" "$digests"
+fi
+mv -f "$partial" "$output"

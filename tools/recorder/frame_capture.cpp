@@ -1,0 +1,72 @@
+#include "frame_capture.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string writeFile(const std::string& path, const void* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return "cannot create " + path;
+    }
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !written) {
+        return "cannot write " + path;
+    }
+    return "";
+}
+
+// Reads the back buffer with tight rows; restores the pack alignment and read buffer after.
+std::vector<unsigned char> readBack(unsigned int width, unsigned int height) {
+    GLint alignment = 4;
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    return pixels;
+}
+
+}  // namespace
+
+FrameCapture::FrameCapture(std::string folder, long first, long last, long every)
+    : folder_(std::move(folder)), first_(first), last_(last), every_(every) {}
+
+bool FrameCapture::wants(long frame) const {
+    return frame >= first_ && frame <= last_ && (frame - first_) % every_ == 0;
+}
+
+std::string FrameCapture::capture(long frame, Display* display, GLXDrawable drawable) {
+    unsigned int width = 0;
+    unsigned int height = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &width);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &height);
+    if (width == 0 || height == 0) {
+        return "cannot read the window's size";
+    }
+    if (width_ == 0) {
+        width_ = width;
+        height_ = height;
+        char size[32];
+        const int n = std::snprintf(size, sizeof size, "%u %u\n", width, height);
+        std::string error = writeFile(folder_ + "/size", size, static_cast<size_t>(n));
+        if (!error.empty()) {
+            return error;
+        }
+    } else if (width != width_ || height != height_) {
+        return "the window changed size during the recording";
+    }
+    const std::vector<unsigned char> pixels = readBack(width, height);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%08ld.rgb", frame);
+    return writeFile(folder_ + name, pixels.data(), pixels.size());
+}
