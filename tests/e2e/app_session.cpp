@@ -30,10 +30,10 @@ std::string outputDir() {
 }
 
 AppSession::AppSession(const std::string& programPath, const std::string& title,
-                       const std::string& name)
+                       const std::string& name, StdoutTo stdoutTo)
     : name_(name),
       server_(XServer::findExecutable(), logBase(name) + ".xvfb.log"),
-      app_(programPath, server_.display(), logBase(name)),
+      app_(programPath, server_.display(), logBase(name), stdoutTo),
       x_(server_.display()) {
     window_ = x_.waitForWindow(title, kWaitTimeout);
     if (window_ == 0) {

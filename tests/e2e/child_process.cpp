@@ -32,11 +32,16 @@ int openOutput(const std::string& path) {
     if (getppid() != parent) {
         _exit(127);
     }
-    dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
     int nullFd = open("/dev/null", O_RDONLY);
     if (nullFd >= 0) {
         dup2(nullFd, STDIN_FILENO);
+    }
+    // Last, so that no descriptor opened here takes the place of a closed standard output.
+    if (outFd >= 0) {
+        dup2(outFd, STDOUT_FILENO);
+    } else {
+        close(STDOUT_FILENO);
     }
     // Nothing of the test (its X connection, other pipes) leaks into the child but keepFd.
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
@@ -74,7 +79,12 @@ pid_t spawnChild(const ChildOptions& options) {
     }
     envp.push_back(nullptr);
 
-    int outFd = openOutput(options.stdoutPath);
+    if (options.closeStdout && options.stderrPath.empty()) {
+        throw std::runtime_error("spawnChild: standard output closed but no file for errors");
+    }
+    int outFd = options.closeStdout     ? -1
+                : options.stdoutFd >= 0 ? fcntl(options.stdoutFd, F_DUPFD_CLOEXEC, 0)
+                                        : openOutput(options.stdoutPath);
     int errFd = options.stderrPath.empty() ? fcntl(outFd, F_DUPFD_CLOEXEC, 0)
                                            : openOutput(options.stderrPath);
     pid_t parent = getpid();
@@ -83,7 +93,9 @@ pid_t spawnChild(const ChildOptions& options) {
         execChild(options, argv.data(), envp.data(), parent, outFd, errFd);
     }
     int forkErrno = errno;
-    close(outFd);
+    if (outFd >= 0) {
+        close(outFd);
+    }
     close(errFd);
     if (pid < 0) {
         throw std::runtime_error(std::string("fork failed: ") + std::strerror(forkErrno));
