@@ -24,11 +24,13 @@ std::string readFile(const std::string& path) {
 }  // namespace
 
 AppProcess::AppProcess(const std::string& path, const std::string& display,
-                       const std::string& logBase, StdoutTo stdoutTo)
+                       const std::string& logBase, StdoutTo stdoutTo,
+                       const std::vector<std::string>& environment)
     : stderrPath_(logBase + ".stderr") {
     ChildOptions options;
     options.argv = {path};
     options.display = display;
+    options.environment = environment;
     options.stderrPath = stderrPath_;
     switch (stdoutTo) {
         case StdoutTo::File:

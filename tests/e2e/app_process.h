@@ -25,10 +25,11 @@ enum class StdoutTo {
 
 class AppProcess {
 public:
-    // Starts path with DISPLAY set; its errors go to logBase + ".stderr", its output as stdoutTo
-    // says.
+    // Starts path with DISPLAY set and environment (NAME=value entries) added; its errors go to
+    // logBase + ".stderr", its output as stdoutTo says.
     AppProcess(const std::string& path, const std::string& display, const std::string& logBase,
-               StdoutTo stdoutTo = StdoutTo::File);
+               StdoutTo stdoutTo = StdoutTo::File,
+               const std::vector<std::string>& environment = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;

@@ -73,6 +73,7 @@ pid_t spawnChild(const ChildOptions& options) {
     if (!options.display.empty()) {
         env.push_back("DISPLAY=" + options.display);
     }
+    env.insert(env.end(), options.environment.begin(), options.environment.end());
     std::vector<char*> envp;
     for (std::string& entry : env) {
         envp.push_back(entry.data());

@@ -170,6 +170,22 @@ void XClient::pointerIn(WindowId window, int* x, int* y) {
     XQueryPointer(display_, window, &root, &child, &rootX, &rootY, x, y, &buttons);
 }
 
+void XClient::resize(WindowId window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    XSync(display_, False);
+}
+
+void XClient::unmap(WindowId window) {
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XClient::map(WindowId window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
+}
+
 bool XClient::grab(WindowId window, Image* image) {
     WindowGeometry where = geometry(window);
     if (where.width <= 0 || where.height <= 0) {

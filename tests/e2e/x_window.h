@@ -56,6 +56,12 @@ public:
     // The pointer's position relative to window's top-left corner.
     void pointerIn(WindowId window, int* x, int* y);
 
+    // Asks for a new size, as a window manager would; the program sees it as a reshape.
+    void resize(WindowId window, int width, int height);
+    // Hides and shows the window, as minimising and restoring it do.
+    void unmap(WindowId window);
+    void map(WindowId window);
+
     // The window's current contents, black where it lies off the screen; false when the window
     // is gone.
     bool grab(WindowId window, Image* image);
