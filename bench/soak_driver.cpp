@@ -4,6 +4,13 @@
 // and map). Frames are counted at the buffer swap by the preloaded swap counter.
 //
 //   soak_driver PROGRAM MINUTES [--seed N] [--preload LIBSWAP_COUNTER] [--logs DIR]
+//               [--malloc-defaults]
+//
+// Each resize makes the GL driver free its framebuffers and allocate new ones, and glibc keeps
+// much of what is freed: resident memory then grows with the number of resizes without anything
+// being leaked. So that the memory figure shows what the program still holds, the program runs
+// with MALLOC_MMAP_THRESHOLD_=65536 (large blocks go back to the system when freed) unless
+// --malloc-defaults is given.
 //
 // Prints per minute the frames drawn, the resident memory and whether the program still draws
 // (it answers a probe key, or its pixels change), and at the end whether Escape ends it with
@@ -41,6 +48,7 @@ constexpr milliseconds kWindowTimeout{60000};
 constexpr milliseconds kProbeTimeout{30000};
 constexpr double kLargestGrowth = 1.10;
 constexpr int kLargestSide = 4000;
+constexpr const char* kMmapThreshold = "MALLOC_MMAP_THRESHOLD_=65536";
 
 struct Options {
     std::string program;
@@ -48,6 +56,7 @@ struct Options {
     unsigned seed = 1;
     std::string preload;
     std::string logDir = std::filesystem::temp_directory_path().string();
+    bool mallocDefaults = false;
 };
 
 // What the program answers, by its window's title.
@@ -67,7 +76,8 @@ Profile profileFor(const std::string& title) {
 
 [[noreturn]] void usage(const char* why) {
     std::cerr << "soak_driver: " << why
-              << "\nusage: soak_driver PROGRAM MINUTES [--seed N] [--preload LIB] [--logs DIR]\n";
+              << "\nusage: soak_driver PROGRAM MINUTES [--seed N] [--preload LIB] [--logs DIR] "
+                 "[--malloc-defaults]\n";
     std::exit(2);
 }
 
@@ -88,6 +98,8 @@ Options parse(int argc, char** argv) {
             options.preload = value();
         } else if (arg == "--logs") {
             options.logDir = value();
+        } else if (arg == "--malloc-defaults") {
+            options.mallocDefaults = true;
         } else {
             positional.push_back(arg);
         }
@@ -165,6 +177,7 @@ public:
     // The whole run; true when the program passed.
     bool run() {
         bool passed = true;
+        bool grew = false;
         double firstRss = 0;
         int minutes = static_cast<int>(std::ceil(options_.minutes));
         for (int minute = 1; minute <= minutes; ++minute) {
@@ -195,7 +208,8 @@ public:
                 std::printf("FAIL: the program stopped drawing in minute %d\n", minute);
                 passed = false;
             }
-            if (minute > 1 && rss > firstRss * kLargestGrowth) {
+            if (minute > 1 && rss > firstRss * kLargestGrowth && !grew) {
+                grew = true;
                 std::printf("FAIL: resident memory grew from %.1f to %.1f MB after minute 1\n",
                             firstRss, rss);
                 passed = false;
@@ -208,10 +222,15 @@ private:
     static std::vector<std::string> programEnvironment(const Options& options,
                                                        const std::string& counterPath) {
         std::filesystem::remove(counterPath);
-        if (options.preload.empty()) {
-            return {};
+        std::vector<std::string> environment;
+        if (!options.preload.empty()) {
+            environment.push_back("LD_PRELOAD=" + options.preload);
+            environment.push_back("SWAP_COUNTER_OUT=" + counterPath);
         }
-        return {"LD_PRELOAD=" + options.preload, "SWAP_COUNTER_OUT=" + counterPath};
+        if (!options.mallocDefaults) {
+            environment.push_back(kMmapThreshold);
+        }
+        return environment;
     }
 
     int uniform(int low, int high) {
@@ -397,7 +416,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::printf("%s: %.3g minutes, seed %u\n", title.c_str(), options.minutes, options.seed);
+        std::printf("%s: %.3g minutes, seed %u, %s\n", title.c_str(), options.minutes, options.seed,
+                    options.mallocDefaults ? "glibc's malloc defaults" : kMmapThreshold);
         std::fflush(stdout);
         Soak soak(options, title);
         bool passed = soak.run();
