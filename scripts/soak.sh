@@ -28,9 +28,13 @@ scripts/build.sh "$preset" "${programs[@]}" >/dev/null
 driver="$PWD/build/release/bench/soak_driver"
 counter="$PWD/build/release/bench/libswap_counter.so"
 
+preload="$counter"
 if [ "$preset" = sanitize ]; then
-  # The preloaded counter comes before the sanitizer's runtime in the library list, which ASan
-  # refuses by default; the counter allocates nothing of its own, so the order is harmless.
+  # As in the end-to-end tests: the GL driver is preloaded so that LeakSanitizer can still name it
+  # at exit (see tests/e2e/lsan.supp). Preloaded libraries come before the sanitizer's runtime in
+  # the library list, which ASan refuses unless told; neither replaces an allocation function.
+  driver_library=$(sed -n 's/^E2E_GL_DRIVER:FILEPATH=//p' build/sanitize/CMakeCache.txt)
+  preload="$counter $driver_library"
   export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$PWD/tests/e2e/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
@@ -44,7 +48,7 @@ for program in "${programs[@]}"; do
     emberloom|plainloom) path="$build/apps/loom/$program" ;;
     *) echo "unknown program '$program': choose emberloom, plainloom or emberfield" >&2; exit 2 ;;
   esac
-  "$driver" "$path" "$minutes" --seed "$seed" --preload "$counter" --logs "$logs" \
+  "$driver" "$path" "$minutes" --seed "$seed" --preload "$preload" --logs "$logs" \
     >"$logs/$program.report" 2>&1 &
   pids+=($!)
 done

@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -64,16 +65,23 @@ pid_t spawnChild(const ChildOptions& options) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (options.display.empty() || std::strncmp(*entry, "DISPLAY=", 8) != 0) {
-            env.emplace_back(*entry);
-        }
-    }
+    std::vector<std::string> env = options.environment;
     if (!options.display.empty()) {
         env.push_back("DISPLAY=" + options.display);
     }
-    env.insert(env.end(), options.environment.begin(), options.environment.end());
+    // The test's own environment, but for the names given above, which replace its entries.
+    const size_t given = env.size();
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - *entry) + 1 : 0;
+        bool replaced = std::any_of(
+            env.begin(), env.begin() + static_cast<long>(given), [&](const std::string& mine) {
+                return nameLength > 0 && mine.compare(0, nameLength, *entry, nameLength) == 0;
+            });
+        if (!replaced) {
+            env.emplace_back(*entry);
+        }
+    }
     std::vector<char*> envp;
     for (std::string& entry : env) {
         envp.push_back(entry.data());
