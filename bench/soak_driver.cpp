@@ -9,8 +9,9 @@
 // Each resize makes the GL driver free its framebuffers and allocate new ones, and glibc keeps
 // much of what is freed: resident memory then grows with the number of resizes without anything
 // being leaked. So that the memory figure shows what the program still holds, the program runs
-// with MALLOC_MMAP_THRESHOLD_=65536 (large blocks go back to the system when freed) unless
-// --malloc-defaults is given.
+// with MALLOC_MMAP_THRESHOLD_=4194304 unless --malloc-defaults is given: blocks of 4 MB and more,
+// the framebuffers of all but small windows, go back to the system when freed. (A threshold of
+// 64 kB holds memory as flat but costs four fifths of the frames.)
 //
 // Prints per minute the frames drawn, the resident memory and whether the program still draws
 // (it answers a probe key, or its pixels change), and at the end whether Escape ends it with
@@ -48,7 +49,7 @@ constexpr milliseconds kWindowTimeout{60000};
 constexpr milliseconds kProbeTimeout{30000};
 constexpr double kLargestGrowth = 1.10;
 constexpr int kLargestSide = 4000;
-constexpr const char* kMmapThreshold = "MALLOC_MMAP_THRESHOLD_=65536";
+constexpr const char* kMmapThreshold = "MALLOC_MMAP_THRESHOLD_=4194304";
 
 struct Options {
     std::string program;
