@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test through ctest: first the optimised build
-# (unit and end-to-end tests), then the unit tests again under AddressSanitizer and UBSan.
+# (unit and end-to-end tests), then the unit and end-to-end tests again under AddressSanitizer
+# and UBSan, and a one-minute soak of each program on that build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,7 @@ ctest --preset default -j "$(nproc)"
 
 scripts/build.sh sanitize
 ctest --preset sanitize -j "$(nproc)"
+SOAK_PRESET=sanitize scripts/soak.sh 1
 
 # The Windows programs, cross-built, and their tests under wine.
 scripts/test-windows.sh

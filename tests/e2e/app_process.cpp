@@ -1,6 +1,7 @@
 #include "app_process.h"
 
 #include "child_process.h"
+#include "pipe.h"
 #include "wine_programs.h"
 
 #include <csignal>
@@ -24,14 +25,35 @@ std::string readFile(const std::string& path) {
 }  // namespace
 
 AppProcess::AppProcess(const std::string& path, const std::string& display,
-                       const std::string& logBase)
-    : stdoutPath_(logBase + ".stdout"), stderrPath_(logBase + ".stderr") {
+                       const std::string& logBase, StdoutTo stdoutTo,
+                       const std::vector<std::string>& environment)
+    : stderrPath_(logBase + ".stderr") {
     ChildOptions options;
     options.argv = commandFor(path);
     options.display = display;
-    options.stdoutPath = stdoutPath_;
+    options.environment = environment;
     options.stderrPath = stderrPath_;
+    switch (stdoutTo) {
+        case StdoutTo::File:
+            stdoutPath_ = logBase + ".stdout";
+            options.stdoutPath = stdoutPath_;
+            break;
+        case StdoutTo::Closed:
+            options.closeStdout = true;
+            break;
+        case StdoutTo::Pipe:
+            pipe_ = std::make_unique<Pipe>();
+            options.stdoutFd = pipe_->writeEnd();
+            break;
+        case StdoutTo::FullDevice:
+            options.stdoutPath = "/dev/full";
+            break;
+    }
     pid_ = spawnChild(options);
+    if (pipe_) {
+        // The program holds the only write end now.
+        pipe_->closeWrite();
+    }
 }
 
 AppProcess::~AppProcess() {
@@ -41,7 +63,7 @@ AppProcess::~AppProcess() {
 }
 
 std::string AppProcess::output() const {
-    return readFile(stdoutPath_);
+    return stdoutPath_.empty() ? std::string() : readFile(stdoutPath_);
 }
 
 std::vector<std::string> AppProcess::outputLines() const {
@@ -90,6 +112,16 @@ std::string AppProcess::exitDescription() {
         return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
     }
     return "ended with wait status " + std::to_string(waitStatus_);
+}
+
+std::string AppProcess::readPipeLine(std::chrono::milliseconds timeout) {
+    return pipe_ ? readLine(pipe_->readEnd(), timeout) : std::string();
+}
+
+void AppProcess::closePipe() {
+    if (pipe_) {
+        pipe_->closeRead();
+    }
 }
 
 }  // namespace e2e

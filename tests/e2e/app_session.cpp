@@ -3,6 +3,7 @@
 #include "png_writer.h"
 #include "wine_programs.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -20,6 +21,21 @@ std::string logBase(const std::string& name) {
     return (dir / name).string();
 }
 
+// On the sanitizer build E2E_PROGRAM_PRELOAD names the GL driver. Preloaded, it stays loaded
+// until the process ends, so that LeakSanitizer's report at exit can name it (and lsan.supp match
+// it) instead of showing an unknown, already unloaded module. The sanitizer's runtime then no
+// longer comes first among the libraries, which it accepts when told.
+std::vector<std::string> programEnvironment() {
+    const std::string preload = E2E_PROGRAM_PRELOAD;
+    if (preload.empty()) {
+        return {};
+    }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"LD_PRELOAD=" + preload,
+            "ASAN_OPTIONS=" + (asan != nullptr ? std::string(asan) + ":" : std::string()) +
+                "verify_asan_link_order=0"};
+}
+
 std::string tail(const std::string& text, size_t length) {
     return text.size() <= length ? text : "..." + text.substr(text.size() - length);
 }
@@ -31,10 +47,10 @@ std::string outputDir() {
 }
 
 AppSession::AppSession(const std::string& programPath, const std::string& title,
-                       const std::string& name)
+                       const std::string& name, StdoutTo stdoutTo)
     : name_(name),
       server_(XServer::findExecutable(), logBase(name) + ".xvfb.log"),
-      app_(programPath, server_.display(), logBase(name)),
+      app_(programPath, server_.display(), logBase(name), stdoutTo, programEnvironment()),
       x_(server_.display()) {
     window_ =
         x_.waitForWindow(title, isWindowsProgram(programPath) ? kWineStartTimeout : kWaitTimeout);

@@ -22,8 +22,10 @@ constexpr std::chrono::milliseconds kWaitTimeout{15000};
 class AppSession {
 public:
     // Starts a server and the program on it, then waits for a viewable window titled title.
-    // name is used for the log files. Throws std::runtime_error on failure.
-    AppSession(const std::string& programPath, const std::string& title, const std::string& name);
+    // name is used for the log files; stdoutTo says where the program's output goes. Throws
+    // std::runtime_error on failure.
+    AppSession(const std::string& programPath, const std::string& title, const std::string& name,
+               StdoutTo stdoutTo = StdoutTo::File);
 
     AppProcess& app() { return app_; }
     XClient& x() { return x_; }

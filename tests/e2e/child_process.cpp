@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -33,11 +34,16 @@ int openOutput(const std::string& path) {
     if (getppid() != parent) {
         _exit(127);
     }
-    dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
     int nullFd = open("/dev/null", O_RDONLY);
     if (nullFd >= 0) {
         dup2(nullFd, STDIN_FILENO);
+    }
+    // Last, so that no descriptor opened here takes the place of a closed standard output.
+    if (outFd >= 0) {
+        dup2(outFd, STDOUT_FILENO);
+    } else {
+        close(STDOUT_FILENO);
     }
     // Nothing of the test (its X connection, other pipes) leaks into the child but keepFd.
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
@@ -73,14 +79,22 @@ pid_t spawnChild(const ChildOptions& options) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (options.display.empty() || std::strncmp(*entry, "DISPLAY=", 8) != 0) {
-            env.emplace_back(*entry);
-        }
-    }
+    std::vector<std::string> env = options.environment;
     if (!options.display.empty()) {
         env.push_back("DISPLAY=" + options.display);
+    }
+    // The test's own environment, but for the names given above, which replace its entries.
+    const size_t given = env.size();
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - *entry) + 1 : 0;
+        bool replaced = std::any_of(
+            env.begin(), env.begin() + static_cast<long>(given), [&](const std::string& mine) {
+                return nameLength > 0 && mine.compare(0, nameLength, *entry, nameLength) == 0;
+            });
+        if (!replaced) {
+            env.emplace_back(*entry);
+        }
     }
     std::vector<char*> envp;
     for (std::string& entry : env) {
@@ -88,7 +102,12 @@ pid_t spawnChild(const ChildOptions& options) {
     }
     envp.push_back(nullptr);
 
-    int outFd = openOutput(options.stdoutPath);
+    if (options.closeStdout && options.stderrPath.empty()) {
+        throw std::runtime_error("spawnChild: standard output closed but no file for errors");
+    }
+    int outFd = options.closeStdout     ? -1
+                : options.stdoutFd >= 0 ? fcntl(options.stdoutFd, F_DUPFD_CLOEXEC, 0)
+                                        : openOutput(options.stdoutPath);
     int errFd = options.stderrPath.empty() ? fcntl(outFd, F_DUPFD_CLOEXEC, 0)
                                            : openOutput(options.stderrPath);
     pid_t parent = getpid();
@@ -97,7 +116,9 @@ pid_t spawnChild(const ChildOptions& options) {
         execChild(options, argv.data(), envp.data(), parent, outFd, errFd);
     }
     int forkErrno = errno;
-    close(outFd);
+    if (outFd >= 0) {
+        close(outFd);
+    }
     close(errFd);
     if (pid < 0) {
         throw std::runtime_error(std::string("fork failed: ") + std::strerror(forkErrno));

@@ -13,11 +13,14 @@
 namespace e2e {
 
 struct ChildOptions {
-    std::vector<std::string> argv;  // argv[0] is the executable's path
-    std::string display;            // DISPLAY for the child; empty keeps the test's own
-    std::string stdoutPath;         // file that receives standard output
-    std::string stderrPath;         // file that receives standard error; empty: the same file
-    int keepFd = -1;                // a descriptor that the child inherits (all others are closed)
+    std::vector<std::string> argv;         // argv[0] is the executable's path
+    std::string display;                   // DISPLAY for the child; empty keeps the test's own
+    std::vector<std::string> environment;  // NAME=value entries set over the test's environment
+    std::string stdoutPath;                // file that receives standard output, unless:
+    int stdoutFd = -1;                     // a descriptor that becomes standard output instead, or
+    bool closeStdout = false;              // standard output closed (stderrPath must then be given)
+    std::string stderrPath;  // file that receives standard error; empty: the same file
+    int keepFd = -1;         // a descriptor that the child inherits (all others are closed)
 };
 
 // The executable named name in a folder of PATH, or an empty string when there is none.

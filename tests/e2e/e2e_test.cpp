@@ -24,12 +24,13 @@ void E2eTest::SetUp() {
     }
 }
 
-AppSession& E2eTest::start(const std::string& programPath, const std::string& title) {
+AppSession& E2eTest::start(const std::string& programPath, const std::string& title,
+                           StdoutTo stdoutTo) {
     std::string name = currentTestName();
     if (!sessions_.empty()) {
         name += "-" + std::to_string(sessions_.size() + 1);
     }
-    sessions_.push_back(std::make_unique<AppSession>(programPath, title, name));
+    sessions_.push_back(std::make_unique<AppSession>(programPath, title, name, stdoutTo));
     AppSession& session = *sessions_.back();
     // A window that has not drawn yet reads black, like a black frame.
     bool drawn =

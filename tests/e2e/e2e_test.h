@@ -20,7 +20,8 @@ protected:
 
     // Starts the program and waits for its window and its first drawn frame. Sessions of one test
     // are numbered, so each has its own logs and screenshots.
-    AppSession& start(const std::string& programPath, const std::string& title);
+    AppSession& start(const std::string& programPath, const std::string& title,
+                      StdoutTo stdoutTo = StdoutTo::File);
 
     // Sends Escape and checks that the program ends with exit status 0.
     void expectEscapeEndsWithStatusZero(AppSession& session);
