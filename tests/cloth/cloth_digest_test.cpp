@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "cloth_scene.h"
 #include "random_source.h"
 #include "state_digest.h"
@@ -37,12 +34,6 @@ std::uint64_t digestOf(const ClothScene& scene) {
     addEmitters(d, *scene.emitters);
     d.add(randomDrawCount());
     return d.value();
-}
-
-std::string hex(std::uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016" PRIx64, value);
-    return text;
 }
 
 TEST(ClothDigest, AScriptedRunEndsInTheKeptStateToTheBit) {
@@ -82,7 +73,8 @@ TEST(ClothDigest, AScriptedRunEndsInTheKeptStateToTheBit) {
         }
         scene.frame();
         if (next < std::size(checkpoints) && frame == checkpoints[next].frame) {
-            EXPECT_EQ(hex(digestOf(scene)), hex(checkpoints[next].digest)) << "frame " << frame;
+            EXPECT_EQ(StateDigest::hex(digestOf(scene)), StateDigest::hex(checkpoints[next].digest))
+                << "frame " << frame;
             ++next;
         }
     }

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "app_fixture.h"
 #include "state_digest.h"
 
@@ -31,12 +28,6 @@ std::uint64_t digestOfScene() {
     addEmitters(d, *MyEmtH);
     d.add(randomDrawCount());
     return d.value();
-}
-
-std::string hex(std::uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016" PRIx64, value);
-    return text;
 }
 
 using FieldDigest = FieldApp;
@@ -86,7 +77,8 @@ TEST_F(FieldDigest, AScriptedRunEndsInTheKeptStateToTheBit) {
         emberfield::display();
         emberfield::timer(0);
         if (next < std::size(checkpoints) && frame == checkpoints[next].frame) {
-            EXPECT_EQ(hex(digestOfScene()), hex(checkpoints[next].digest)) << "frame " << frame;
+            EXPECT_EQ(StateDigest::hex(digestOfScene()), StateDigest::hex(checkpoints[next].digest))
+                << "frame " << frame;
             ++next;
         }
     }

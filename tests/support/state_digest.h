@@ -5,8 +5,11 @@
 // a scripted run as a constant, which is what catches a compiler, a flag or a platform (its maths
 // library, its start-up floating-point state) that computes differently.
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "r_emt.h"
@@ -35,6 +38,13 @@ public:
     }
 
     std::uint64_t value() const { return hash_; }
+
+    // The digest as the tests keep it, so a failure prints a value ready to paste.
+    static std::string hex(std::uint64_t value) {
+        char text[24];
+        std::snprintf(text, sizeof text, "0x%016" PRIx64, value);
+        return text;
+    }
 
 private:
     void addBytes(const void* data, std::size_t n) {
