@@ -17,6 +17,8 @@ export EMBER_WINE_PROGRAMS="$PWD/build/windows/bin"
 wine=$(command -v wine64 || command -v wine)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The server runs in the prefix's folder, which wineboot fills in on a fresh machine.
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p >/dev/null 2>&1 </dev/null
 "$wine" wineboot --init >/dev/null 2>&1 </dev/null
 
