@@ -10,14 +10,12 @@ shift || true
 programs=("$@")
 [ ${#programs[@]} -eq 0 ] && programs=(emberloom plainloom emberfield)
 
+. scripts/program_path.sh
 scripts/build.sh default swap_counter "${programs[@]}" >/dev/null
 counter="$PWD/build/release/bench/libswap_counter.so"
 
 for program in "${programs[@]}"; do
-  case "$program" in
-    emberfield) path="build/release/apps/emberfield/emberfield" ;;
-    *) path="build/release/apps/loom/$program" ;;
-  esac
+  path=$(program_path build/release "$program") || exit 2
   out=$(mktemp)
   timeout --preserve-status -s INT "$((seconds + 1))" \
     xvfb-run -a -s "-screen 0 1280x1024x24" \

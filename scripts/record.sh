@@ -30,6 +30,7 @@
 # script's and its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/program_path.sh
 
 fail() {
   echo "record.sh: $*" >&2
@@ -117,12 +118,9 @@ if [ -z "$build_dir" ]; then
   scripts/build.sh default recorder "$program" >/dev/null
   build_dir="$PWD/build/release"
 fi
-case "$program" in
-  emberfield) program_path="$build_dir/apps/emberfield/emberfield" ;;
-  *) program_path="$build_dir/apps/loom/$program" ;;
-esac
+program_file=$(program_path "$build_dir" "$program")
 library="$build_dir/tools/recorder/librecorder.so"
-[ -x "$program_path" ] || fail "no program $program_path: build it first"
+[ -x "$program_file" ] || fail "no program $program_file: build it first"
 [ -f "$library" ] || fail "no recorder library $library: build it first"
 for tool in Xvfb ffmpeg sha256sum; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
@@ -159,7 +157,7 @@ DISPLAY=":$display" timeout -k 5 "$limit" env \
   LD_PRELOAD="$library" RECORDER_FOLDER="$work/frames" RECORDER_FIRST="$first" \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
   RECORDER_MS_PER_FRAME="$(awk -v r="$fps" -v n="$every" 'BEGIN { printf "%.9g", 1000 / (r * n) }')" \
-  "$program_path" >/dev/null 2>"$work/program.log" || status=$?
+  "$program_file" >/dev/null 2>"$work/program.log" || status=$?
 if [ "$status" -ne 0 ] || [ ! -f "$work/frames/frame_$(printf %08d "$last").rgb" ]; then
   reason=$(grep -m 1 '^recorder: ' "$work/program.log" | sed 's/^recorder: //' || true)
   [ -n "$reason" ] || [ "$status" -ne 124 ] || reason="$program did not reach frame $last within $limit s"

@@ -4,11 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${1:-emberloom}"
-case "$program" in
-  emberloom|plainloom) path="build/release/apps/loom/$program" ;;
-  emberfield) path="build/release/apps/emberfield/$program" ;;
-  *) echo "unknown program '$program': choose emberloom, plainloom or emberfield" >&2; exit 2 ;;
-esac
+. scripts/program_path.sh
+path=$(program_path build/release "$program") || exit 2
 
 scripts/setup.sh
 scripts/build.sh default "$program"

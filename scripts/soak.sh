@@ -10,6 +10,7 @@
 # 0, or its resident memory after the first minute grows by more than 10 %.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/program_path.sh
 minutes="${1:-10}"
 shift || true
 programs=("$@")
@@ -43,11 +44,7 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 pids=()
 for program in "${programs[@]}"; do
-  case "$program" in
-    emberfield) path="$build/apps/emberfield/emberfield" ;;
-    emberloom|plainloom) path="$build/apps/loom/$program" ;;
-    *) echo "unknown program '$program': choose emberloom, plainloom or emberfield" >&2; exit 2 ;;
-  esac
+  path=$(program_path "$build" "$program") || exit 2
   "$driver" "$path" "$minutes" --seed "$seed" --preload "$preload" --logs "$logs" \
     >"$logs/$program.report" 2>&1 &
   pids+=($!)

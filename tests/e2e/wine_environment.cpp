@@ -1,7 +1,6 @@
 // Linked into the tests of the Windows programs only: every test skips unless the environment
 // says where the programs are and wine is installed.
 
-#include "child_process.h"
 #include "wine_programs.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@ public:
             GTEST_SKIP() << "EMBER_WINE_PROGRAMS is not set: it names the folder of the Windows "
                             "programs (scripts/test-windows.sh sets it)";
         }
-        if (findProgram("wine64").empty() && findProgram("wine").empty()) {
+        if (wineExecutable().empty()) {
             GTEST_SKIP() << "wine is not installed (Debian packages wine and wine64)";
         }
     }

@@ -13,15 +13,17 @@ bool isWindowsProgram(const std::string& path) {
            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::string wineExecutable() {
+    // Debian installs wine64 only as /usr/lib/wine/wine64; its "wine" starts it.
+    const std::string wine64 = findProgram("wine64");
+    return wine64.empty() ? findProgram("wine") : wine64;
+}
+
 std::vector<std::string> commandFor(const std::string& path) {
     if (!isWindowsProgram(path)) {
         return {path};
     }
-    // Debian installs wine64 only as /usr/lib/wine/wine64; its "wine" starts it.
-    std::string wine = findProgram("wine64");
-    if (wine.empty()) {
-        wine = findProgram("wine");
-    }
+    const std::string wine = wineExecutable();
     if (wine.empty()) {
         throw std::runtime_error("wine is not installed (Debian packages wine and wine64)");
     }

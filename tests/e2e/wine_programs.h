@@ -17,6 +17,9 @@ constexpr std::chrono::milliseconds kWineStartTimeout{60000};
 // True for a Windows program (a path ending in ".exe").
 bool isWindowsProgram(const std::string& path);
 
+// The wine that runs 64-bit programs; empty when wine is not installed.
+std::string wineExecutable();
+
 // The command that runs the program at path: the program itself, or wine with it.
 std::vector<std::string> commandFor(const std::string& path);
 
