@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev       # unit tests and benchmarks
   xvfb xauth libx11-dev libxext-dev libxtst-dev libpng-dev  # headless runs, end-to-end harness
   clang-format                                     # the layout check
+  clang                                            # the second compiler (preset clang)
   ffmpeg                                           # scripts/record.sh: video, GIF and PNG
 )
 packages+=("$@")

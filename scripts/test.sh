@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test through ctest: first the optimised build
-# (unit and end-to-end tests), then the unit and end-to-end tests again under AddressSanitizer
-# and UBSan, and a one-minute soak of each program on that build.
+# (unit and end-to-end tests), then the unit tests built with Clang, then the unit and end-to-end
+# tests again under AddressSanitizer and UBSan, and a one-minute soak of each program on that
+# build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,10 @@ scripts/setup.sh
 
 scripts/build.sh default
 ctest --preset default -j "$(nproc)"
+
+# The second compiler: its warnings, and a state bit-identical to GCC's (the digest tests).
+scripts/build.sh clang
+ctest --preset clang -j "$(nproc)"
 
 scripts/build.sh sanitize
 ctest --preset sanitize -j "$(nproc)"
