@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "fixed_iterations.h"
 #include "gl_recorder.h"
 #include "r_emtHandler.h"
 
@@ -38,7 +39,7 @@ void BM_FieldUpdate(benchmark::State& state) {
         emitters->r_emtH_update(kStep);
     }
 }
-BENCHMARK(BM_FieldUpdate)->Arg(0)->Arg(1);
+BENCHMARK(BM_FieldUpdate)->Arg(0)->Arg(1)->Apply(fixedIterationsFromEnvironment);
 
 void BM_FieldDraw(benchmark::State& state) {
     glrec::setRecording(false);
@@ -47,6 +48,6 @@ void BM_FieldDraw(benchmark::State& state) {
         emitters->r_emtH_draw(0.0f, 2.0f, 10.0f);
     }
 }
-BENCHMARK(BM_FieldDraw)->Arg(0)->Arg(1);
+BENCHMARK(BM_FieldDraw)->Arg(0)->Arg(1)->Apply(fixedIterationsFromEnvironment);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cloth.h"
+#include "fixed_iterations.h"
 #include "gl_recorder.h"
 #include "r_emtHandler.h"
 
@@ -37,7 +38,11 @@ void BM_ClothAndEmitterStep(benchmark::State& state) {
     state.counters["emitters"] = scene.emitters.numEmt;
 }
 // Warm-up frames: a fresh fire, a spread fire, a cloth mostly burnt through.
-BENCHMARK(BM_ClothAndEmitterStep)->Arg(0)->Arg(1500)->Arg(4000);
+BENCHMARK(BM_ClothAndEmitterStep)
+    ->Arg(0)
+    ->Arg(1500)
+    ->Arg(4000)
+    ->Apply(fixedIterationsFromEnvironment);
 
 void BM_ClothStepWithWind(benchmark::State& state) {
     BurningScene scene(0);
@@ -46,7 +51,7 @@ void BM_ClothStepWithWind(benchmark::State& state) {
         scene.cloth.update(kClothStep);
     }
 }
-BENCHMARK(BM_ClothStepWithWind);
+BENCHMARK(BM_ClothStepWithWind)->Apply(fixedIterationsFromEnvironment);
 
 void BM_ClothDraw(benchmark::State& state) {
     BurningScene scene(1);
@@ -54,7 +59,7 @@ void BM_ClothDraw(benchmark::State& state) {
         scene.cloth.draw();
     }
 }
-BENCHMARK(BM_ClothDraw);
+BENCHMARK(BM_ClothDraw)->Apply(fixedIterationsFromEnvironment);
 
 void BM_EmitterDraw(benchmark::State& state) {
     BurningScene scene(static_cast<int>(state.range(0)));
@@ -63,6 +68,6 @@ void BM_EmitterDraw(benchmark::State& state) {
     }
     state.counters["emitters"] = scene.emitters.numEmt;
 }
-BENCHMARK(BM_EmitterDraw)->Arg(1500);
+BENCHMARK(BM_EmitterDraw)->Arg(1500)->Apply(fixedIterationsFromEnvironment);
 
 }  // namespace
