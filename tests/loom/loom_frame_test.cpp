@@ -171,11 +171,11 @@ std::vector<double> steppedByHand(int frames, bool clothFirst) {
     glrec::setRecording(false);
     for (int i = 0; i < frames; ++i) {
         if (clothFirst) {
-            cloth->update(0.028f);
-            emitters->r_emtH_update(0.005f);
+            cloth->update(Cloth::kFrameStep);
+            emitters->r_emtH_update(Cloth::kEmitterFrameStep);
         } else {
-            emitters->r_emtH_update(0.005f);
-            cloth->update(0.028f);
+            emitters->r_emtH_update(Cloth::kEmitterFrameStep);
+            cloth->update(Cloth::kFrameStep);
         }
     }
     glrec::setRecording(true);
