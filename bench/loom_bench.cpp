@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr float kClothStep = 0.028f;
-constexpr float kEmitterStep = 0.005f;
-
 // A burning cloth with a fresh collection, stepped far enough that fire has spread.
 struct BurningScene {
     r_emtHandler emitters{1000};
@@ -25,8 +22,8 @@ struct BurningScene {
         }
     }
     void frame() {
-        cloth.update(kClothStep);
-        emitters.r_emtH_update(kEmitterStep);
+        cloth.update(Cloth::kFrameStep);
+        emitters.r_emtH_update(Cloth::kEmitterFrameStep);
     }
 };
 
@@ -48,7 +45,7 @@ void BM_ClothStepWithWind(benchmark::State& state) {
     BurningScene scene(0);
     scene.cloth.wind = true;
     for (auto _ : state) {
-        scene.cloth.update(kClothStep);
+        scene.cloth.update(Cloth::kFrameStep);
     }
 }
 BENCHMARK(BM_ClothStepWithWind)->Apply(fixedIterationsFromEnvironment);

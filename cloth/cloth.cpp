@@ -2,6 +2,8 @@
 
 #include "cloth.h"
 
+#include <cassert>
+
 #include "cloth_internal.h"
 
 namespace {
@@ -17,10 +19,6 @@ constexpr int kRaisedColumn = 10;
 constexpr float kRaisedColumnZ = 0.01f;
 constexpr int kIgnitionRate = 20;
 
-int at(int row, int column) {
-    return row * Cloth::kSide + column;
-}
-
 }  // namespace
 
 Cloth::Cloth(r_emtHandler* emitterCollection)
@@ -31,13 +29,15 @@ Cloth::Cloth(r_emtHandler* emitterCollection)
       lastEmitterIndex(-1),
       ground(kGround),
       gravity(kGravity),
-      firePos(19),
+      firePos(kCornerFirePos),
       wind(false) {
     // points{} starts the normals at zero; the first step computes them before any draw.
     reset(1);
 }
 
 void Cloth::reset(int layout) {
+    // The emitter indices the reset hands out count from 0 in the collection.
+    assert(emitters->numEmt == 0);
     ground = kGround;
     gravity = kGravity;
     wind = false;
@@ -45,7 +45,7 @@ void Cloth::reset(int layout) {
 
     for (int r = 0; r < kSide; ++r) {
         for (int c = 0; c < kSide; ++c) {
-            const int i = at(r, c);
+            const int i = index(r, c);
             clothPoint& p = points[i];
             p.pos[0] = static_cast<float>(c);
             p.pos[1] = static_cast<float>(r);
@@ -74,18 +74,19 @@ void Cloth::reset(int layout) {
         cloth_detail::toEmitterSpace(f.pos, p);
         emitters->r_emtH_create(p, kIgnitionRate);
         ++lastEmitterIndex;
+        assert(lastEmitterIndex == emitters->numEmt - 1);
         f.emitterIndex = lastEmitterIndex;
     }
 
     auto pinRow0 = [this] {
         for (int c = 0; c < kSide; ++c) {
-            points[at(0, c)].pinned = true;
+            points[index(0, c)].pinned = true;
         }
     };
     // Holes: the cloth starts cut there; they are burnt without ever having burned.
     auto cut = [this](int row, int firstColumn, int lastColumn) {
         for (int c = firstColumn; c <= lastColumn; ++c) {
-            points[at(row, c)].burnt = true;
+            points[index(row, c)].burnt = true;
         }
     };
     switch (layout) {
@@ -93,16 +94,16 @@ void Cloth::reset(int layout) {
             pinRow0();
             break;
         case 2:
-            points[at(0, 0)].pinned = true;
-            points[at(0, 10)].pinned = true;
-            points[at(0, 19)].pinned = true;
+            points[index(0, 0)].pinned = true;
+            points[index(0, 10)].pinned = true;
+            points[index(0, 19)].pinned = true;
             break;
         case 3:
-            points[at(0, 0)].pinned = true;
-            points[at(0, 19)].pinned = true;
+            points[index(0, 0)].pinned = true;
+            points[index(0, 19)].pinned = true;
             break;
         case 4:
-            points[at(0, 19)].pinned = true;
+            points[index(0, 19)].pinned = true;
             break;
         case 5:
             pinRow0();
@@ -123,7 +124,7 @@ void Cloth::reset(int layout) {
             break;
         case 8:
             for (int r = 0; r < kSide; ++r) {
-                points[at(r, kSide - 1)].pinned = true;
+                points[index(r, kSide - 1)].pinned = true;
             }
             gravity = kSideHangGravity;
             ground = kSideHangGround;
@@ -134,7 +135,7 @@ void Cloth::reset(int layout) {
     }
 
     for (int r = 0; r < kSide; ++r) {
-        points[at(r, kRaisedColumn)].pos[2] += kRaisedColumnZ;
+        points[index(r, kRaisedColumn)].pos[2] += kRaisedColumnZ;
     }
 }
 

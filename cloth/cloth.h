@@ -7,7 +7,7 @@
 // Spaces: simulation space has x along a row (the column number), y down a column (the row number,
 // growing downward, the direction of gravity) and z out of the cloth; points start one unit apart.
 // It is drawn with y negated. The emitters of burning points live in that drawing space divided
-// by 15.
+// by kEmitterScale, and the programs scale them back up to draw them.
 
 #ifndef CLOTH_IGNITE_ON_RESET
 #error "CLOTH_IGNITE_ON_RESET must be defined by the library target that is linked"
@@ -42,6 +42,20 @@ public:
     static constexpr bool igniteOnReset = CLOTH_IGNITE_ON_RESET != 0;
     static constexpr int kSide = 20;               // points along a row or a column
     static constexpr int kPoints = kSide * kSide;  // points in the grid, row-major
+
+    // Index of the point in a row and column.
+    static constexpr int index(int row, int column) { return row * kSide + column; }
+
+    // The frame of the cloth programs, in seconds of simulated time: one step of the cloth, then
+    // one tick of every emitter. The springs' stiffness and the drag are tuned for this step.
+    static constexpr float kFrameStep = 0.028f;
+    static constexpr float kEmitterFrameStep = 0.005f;
+    // Emitter space is the drawing space divided by this.
+    static constexpr float kEmitterScale = 15.0f;
+    // The fire positions the programs offer: the top right corner (row 0, column 19), where a
+    // cloth starts, and a point in the middle (row 9, column 10).
+    static constexpr int kCornerFirePos = kSide - 1;
+    static constexpr int kMiddleFirePos = 9 * kSide + 10;
 
     clothPoint points[kPoints];   // the grid: index = row * 20 + column
     float texCoords[kPoints][2];  // (s, t) of each point; fixed by reset

@@ -2,6 +2,8 @@
 
 #include "cloth.h"
 
+#include <cassert>
+
 #include "cloth_internal.h"
 #include "random_source.h"
 
@@ -23,6 +25,7 @@ double drawFraction() {
 }  // namespace
 
 void Cloth::dBurn(int i, int j) {
+    assert(!points[i].burnt);
     clothPoint& p = points[i];
     if (p.burning) {
         ++p.burnTime;
@@ -49,6 +52,7 @@ void Cloth::dBurn(int i, int j) {
         cloth_detail::toEmitterSpace(p.pos, e);
         emitters->r_emtH_create(e, kSpreadRate);
         ++lastEmitterIndex;
+        assert(lastEmitterIndex == emitters->numEmt - 1);
         p.emitterIndex = lastEmitterIndex;
     }
 }

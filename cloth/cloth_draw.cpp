@@ -16,6 +16,8 @@ void Cloth::draw() {
     // The emitters of the previous frame leave an additive blend behind.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBegin(GL_TRIANGLES);
+    // Every vertex sets its own colour below, so this changes no pixel; it is part of the frame's
+    // call stream, which the programs keep call for call.
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, kClothColour);
 
     auto vertex = [this](int k) {
@@ -39,12 +41,14 @@ void Cloth::draw() {
     constexpr int S = kSide;
     for (int r = 0; r < S - 1; ++r) {
         for (int c = 0; c < S - 1; ++c) {
-            const int i = r * S + c;
+            const int i = index(r, c);
             triangle(i, i + S, i + S + 1);
             triangle(i, i + S + 1, i + 1);
         }
     }
 
     glEnd();
+    // Depth writes are already on: the emitters turn them back on after their particles. This
+    // changes nothing either, and stays for the same reason as the material above.
     glDepthMask(GL_TRUE);
 }

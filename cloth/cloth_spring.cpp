@@ -47,6 +47,8 @@ void Cloth::dUpdateForce(int i, int j, springType type) {
         p.force[2] += s * (dz / len);
     }
 
+    // The springs view is drawn here, during the step, not by draw(): the frame has to clear
+    // before it steps the cloth, or the lines would be wiped.
     if (showSprings) {
         glBegin(GL_LINES);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, kSpringColour);

@@ -18,7 +18,7 @@ constexpr float kWindStrength = 0.5f;  // largest push on a point that faces the
 // Structural springs and the burning rule, to up, left, down and right. Burning can burn the
 // point through on any of them, so its flag is read again before each neighbour.
 void directNeighbours(Cloth& cloth, int r, int c) {
-    const int i = r * S + c;
+    const int i = Cloth::index(r, c);
     const int j[4] = {r > 0 ? i - S : -1, c > 0 ? i - 1 : -1, r < kLast ? i + S : -1,
                       c < kLast ? i + 1 : -1};
     for (int k = 0; k < 4; ++k) {
@@ -30,7 +30,7 @@ void directNeighbours(Cloth& cloth, int r, int c) {
 }
 
 void shearSprings(Cloth& cloth, int r, int c) {
-    const int i = r * S + c;
+    const int i = Cloth::index(r, c);
     const int j[4] = {r > 0 && c > 0 ? i - S - 1 : -1, r > 0 && c < kLast ? i - S + 1 : -1,
                       r < kLast && c > 0 ? i + S - 1 : -1, r < kLast && c < kLast ? i + S + 1 : -1};
     for (int k = 0; k < 4; ++k) {
@@ -43,7 +43,7 @@ void shearSprings(Cloth& cloth, int r, int c) {
 // Bend springs reach over a middle point and are cut only where that point has burnt; the
 // point's own flag is not read, so a burnt point is still pulled across an unburnt middle.
 void bendSprings(Cloth& cloth, int r, int c) {
-    const int i = r * S + c;
+    const int i = Cloth::index(r, c);
     const bool up = r > 1, left = c > 1, down = r < kLast - 1, right = c < kLast - 1;
     // {far end, middle}, in the order the step takes them.
     const int straight[4][2] = {{up ? i - 2 * S : -1, i - S},
@@ -82,7 +82,7 @@ void halve(float n[3]) {
 // terms weigh most, and an edge point, with fewer terms, gets a shorter normal. Triangles with a
 // burnt corner count like any other.
 void averageNormal(Cloth& cloth, int r, int c) {
-    const int i = r * S + c;
+    const int i = Cloth::index(r, c);
     float* n = cloth.points[i].normal;
     if (r > 0 && c < kLast) {
         add(n, cloth.cross(i, i - S, i + 1));
@@ -110,7 +110,7 @@ void averageNormal(Cloth& cloth, int r, int c) {
 void Cloth::update(float dt) {
     for (int r = 0; r < kSide; ++r) {
         for (int c = 0; c < kSide; ++c) {
-            const int i = r * S + c;
+            const int i = index(r, c);
             clothPoint& p = points[i];
             for (int k = 0; k < 3; ++k) {
                 p.force[k] = 0.0f;

@@ -30,6 +30,25 @@ constexpr float kWindForce = 0.005f;  // divided by mass squared
 constexpr float kSmokeLift = 0.05f;   // smoke is pushed down against the rise
 constexpr float kRise = 9.81f;        // upward acceleration of every particle
 
+// Scalings of the random stream's draws. A draw over kDrawRange is a fraction from 0 to 1; the
+// difference of two draws over kDrawRange runs from -1 to 1, and over ten times it, from -0.1 to
+// 0.1. Both are exact in float, so these are the same quotients as with the literals 32767.0f
+// and 327670.0f.
+constexpr float kDrawRange = static_cast<float>(kRandomMax);
+constexpr float kTenDrawRanges = 10.0f * kDrawRange;
+
+// pi, rounded two ways: the turn about the vertical divides by 3.14159, the tilt by 3.14. Every
+// drawn particle depends on both roundings, so neither may be "fixed" on its own.
+constexpr float kPiForTurn = 3.14159f;
+constexpr float kPiForTilt = 3.14f;
+
+// The fan is a hexagon with upright sides: tips hgt above and below its centre, corners at +-w
+// across and 30 degrees above and below the horizontal seen from the centre (0.577350269 is
+// tan 30 degrees, 1 / sqrt 3). The width divisor 1.25592606 is sqrt(1 + 1 / sqrt 3); with the tips
+// at 0.9 size it makes the hexagon nearly regular (tips at 1.13 w from the centre, not 1.15 w).
+constexpr float kFanCornerSlope = 0.577350269f;
+constexpr float kFanWidthDivisor = 1.25592606f;
+
 // (a - b) of two fresh draws, a drawn first: the order of evaluation of an expression is
 // unspecified, and the stream's order is part of the result.
 int drawDifference() {
@@ -69,6 +88,8 @@ void r_emt::r_emt_createFlame() {
     }
     // 64 bits: the product can pass 2^31 only for an emitter far older than any run.
     const long long chance = static_cast<long long>(tick - lastSpawn) * rate;
+    // The draw is taken before the empty-ring test, also by an emitter with no slots: every later
+    // draw of the stream, the cloth's included, depends on this one being made.
     if (randomDraw() >= chance || numFlames == 0) {
         return;
     }
@@ -82,16 +103,16 @@ void r_emt::r_emt_createFlame() {
     f.smoke = false;
 
     const float logRate = std::log(static_cast<float>(rate));
-    const float lifeFraction = static_cast<float>(randomDraw()) / 32767.0f;
+    const float lifeFraction = static_cast<float>(randomDraw()) / kDrawRange;
     f.life = static_cast<int>((lifeFraction + 1.0f) * (logRate * 100.0f));
     f.smokeAt = f.life / 7;
 
     const float spread = logRate / 10.0f;
-    f.pos[0] = pos[0] + static_cast<float>(drawDifference()) * spread / 327670.0f;
+    f.pos[0] = pos[0] + static_cast<float>(drawDifference()) * spread / kTenDrawRanges;
     f.pos[1] = pos[1];
-    f.pos[2] = pos[2] + static_cast<float>(drawDifference()) * spread / 327670.0f;
+    f.pos[2] = pos[2] + static_cast<float>(drawDifference()) * spread / kTenDrawRanges;
     for (float& v : f.vel) {
-        v = static_cast<float>(drawDifference()) / 32767.0f;
+        v = static_cast<float>(drawDifference()) / kDrawRange;
     }
     f.force[0] = f.force[1] = f.force[2] = 0.0f;
 
@@ -150,7 +171,7 @@ void r_emt::r_emt_draw(float eyeX, float eyeY, float eyeZ) {
         mathsNormalize(h);
         const float c1 = h[2];
         if (c1 > -0.9999f && c1 < 0.9999f) {
-            glRotatef(std::acos(c1) * 180.0f / 3.14159f, -h[1], h[0], 0.0f);
+            glRotatef(std::acos(c1) * 180.0f / kPiForTurn, -h[1], h[0], 0.0f);
         }
         // ...then tilt it up or down towards the eye. An eye on the particle's vertical line
         // gives NaNs here, which fail both range tests: the fan is then drawn unturned.
@@ -159,7 +180,7 @@ void r_emt::r_emt_draw(float eyeX, float eyeY, float eyeZ) {
         const float c2 = h[0] * v[0] + h[1] * v[1] + h[2] * v[2];
         if (c2 > -0.9999f && c2 < 0.9999f) {
             const float tiltAxis = v[1] < 0.0f ? 1.0f : -1.0f;
-            glRotatef(std::acos(c2) * 180.0f / 3.14f, tiltAxis, 0.0f, 0.0f);
+            glRotatef(std::acos(c2) * 180.0f / kPiForTilt, tiltAxis, 0.0f, 0.0f);
         }
 
         r_emt_renderParticle(f);
@@ -199,9 +220,9 @@ void r_emt::r_emt_renderParticle(r_flame flame) {
         }
     }
 
-    const float w = flame.size / 1.25592606f;
+    const float w = flame.size / kFanWidthDivisor;
     const float hgt = flame.size - flame.size / 10.0f;
-    const float slope = 0.577350269f * w;
+    const float slope = kFanCornerSlope * w;
 
     glBegin(GL_TRIANGLE_FAN);
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, centre);

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cassert>
 #include <cstddef>
 
 r_emtHandler::r_emtHandler(int slots)
@@ -26,6 +27,8 @@ void r_emtHandler::r_emtH_create(float* position, int rate) {
     if (numEmt >= maxEmt) {
         return;
     }
+    // Slots past numEmt have never been filled; at() can therefore stop at numEmt.
+    assert(emtList[static_cast<std::size_t>(numEmt)] == nullptr);
     // If the emitter cannot be allocated, the exception leaves the slot null and numEmt unchanged.
     emtList[static_cast<std::size_t>(numEmt)] = new r_emt(position, rate);
     ++numEmt;
@@ -75,7 +78,7 @@ void r_emtHandler::r_emtH_invWind() {
 
 #if FIRE_EMBERFIELD_VARIANT
 bool r_emtHandler::r_emtH_exists(int index) {
-    return index >= 0 && index < maxEmt && emtList[static_cast<std::size_t>(index)] != nullptr;
+    return at(index) != nullptr;
 }
 
 int r_emtHandler::r_emtH_getRate(int index) {

@@ -28,6 +28,7 @@ public:
     void r_emtH_fade(int index);
     void r_emtH_invWind();
 #if FIRE_EMBERFIELD_VARIANT
+    // Whether slot index holds an emitter; false for any index out of range.
     bool r_emtH_exists(int index);
     int r_emtH_getRate(int index);
 #else
@@ -36,6 +37,7 @@ public:
 #endif
 
 private:
-    // The emitter in slot index, or null when the index is out of range or the slot is empty.
+    // The emitter in slot index, or null when the index is out of range or the slot is empty:
+    // the one test of an index that every operation on a slot goes through.
     r_emt* at(int index) const;
 };

@@ -29,10 +29,7 @@ namespace {
 constexpr bool kPlain = LOOM_PLAIN_VARIANT != 0;
 constexpr const char* kTitle = kPlain ? "plainloom" : "emberloom";
 
-constexpr int kEmitterSlots = 1000;     // room for the 400 emitters a cloth can make per reset
-constexpr float kClothStep = 0.028f;    // seconds of simulated time per frame
-constexpr float kEmitterStep = 0.005f;  // seconds of simulated time per frame
-constexpr float kEmitterScale = 15.0f;  // emitter space is the cloth's drawing space / 15
+constexpr int kEmitterSlots = 1000;  // room for the 400 emitters a cloth can make per reset
 
 // The camera that init sets; the particles are turned towards it in unscaled coordinates.
 constexpr float kEyeX = 9.5f;
@@ -81,16 +78,16 @@ void display() {
     printFPS();
     // Cleared before the cloth's step, which draws the springs view's lines into this frame.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    MyCloth->update(kClothStep);
-    MyEmtH->r_emtH_update(kEmitterStep);
+    MyCloth->update(Cloth::kFrameStep);
+    MyEmtH->r_emtH_update(Cloth::kEmitterFrameStep);
 
     glPushMatrix();
     if (kPlain) {
         glRotatef(60.0f, 0.0f, 1.0f, 0.0f);
     }
     MyCloth->draw();
-    // Puts the emitters, which the cloth places at its drawn positions / 15, back on the points.
-    glScalef(kEmitterScale, kEmitterScale, kEmitterScale);
+    // Puts the emitters, which the cloth places in its drawing space shrunk, back on the points.
+    glScalef(Cloth::kEmitterScale, Cloth::kEmitterScale, Cloth::kEmitterScale);
     MyEmtH->r_emtH_draw(kEyeX, kEyeY, kEyeZ);
     glPopMatrix();
     glutSwapBuffers();
@@ -154,10 +151,10 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
             MyCloth->wind = !MyCloth->wind;
             break;
         case 'f':
-            MyCloth->setFirePos(190);
+            MyCloth->setFirePos(Cloth::kMiddleFirePos);
             break;
         case 'g':
-            MyCloth->setFirePos(19);
+            MyCloth->setFirePos(Cloth::kCornerFirePos);
             break;
         default:
             break;

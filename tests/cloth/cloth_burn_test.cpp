@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "cloth_scene.h"
 #include "r_emt.h"
@@ -38,104 +40,123 @@ struct ThresholdCase {
     bool passes;
 };
 
+// Queues the one draw a check makes, runs the rule between the two points and sees it drawn.
+void burnWithDraw(ClothScene& scene, int draw) {
+    queueDraw(draw);
+    const std::uint64_t before = randomDrawCount();
+    scene.cloth->dBurn(kPoint, kNeighbour);
+    EXPECT_EQ(randomDrawCount() - before, 1u);
+}
+
+// A burning point burns through once its own burn time passes the threshold.
+void checkBurnThrough(const ThresholdCase& tc) {
+    ClothScene scene;
+    scene.douse();
+    const int e = scene.lightWithEmitter(kPoint);
+    const int emitterCount = scene.emitters->numEmt;
+    clothPoint& p = scene.point(kPoint);
+    p.burnTime = tc.burnTime - 1;
+
+    burnWithDraw(scene, tc.draw);
+    EXPECT_EQ(p.burnTime, tc.burnTime);
+    EXPECT_EQ(p.burnt, tc.passes);
+    EXPECT_EQ(p.burning, !tc.passes);
+    EXPECT_EQ(p.emitterIndex, tc.passes ? -1 : e);
+    // Burning through fades the flame; it is not deleted and the count goes on.
+    const r_emt* flame = scene.emitters->emtList[e];
+    ASSERT_NE(flame, nullptr);
+    EXPECT_EQ(flame->rate, tc.passes ? 0 : 50);
+    EXPECT_EQ(scene.emitters->numEmt, emitterCount);
+    EXPECT_EQ(scene.cloth->lastEmitterIndex, e);
+    EXPECT_FALSE(scene.point(kNeighbour).burning);
+}
+
+// An unlit point catches fire once its burning neighbour's burn time passes the threshold.
+void checkSpread(const ThresholdCase& tc) {
+    ClothScene scene;
+    scene.douse();
+    const int e = scene.lightWithEmitter(kNeighbour);
+    scene.point(kNeighbour).burnTime = tc.burnTime;
+    // Off the grid's lattice, to see the quotients.
+    clothPoint& p = scene.point(kPoint);
+    p.pos[0] = 3.3f;
+    p.pos[1] = 7.7f;
+    p.pos[2] = -1.2f;
+
+    burnWithDraw(scene, tc.draw);
+    EXPECT_EQ(p.burning, tc.passes);
+    EXPECT_FALSE(p.burnt);
+    EXPECT_EQ(p.burnTime, 0);
+    EXPECT_EQ(scene.point(kNeighbour).burnTime, tc.burnTime);
+    if (tc.passes) {
+        EXPECT_EQ(p.emitterIndex, e + 1);
+        EXPECT_EQ(scene.cloth->lastEmitterIndex, e + 1);
+        ASSERT_EQ(scene.emitters->numEmt, e + 2);
+        const r_emt* flame = scene.emitters->emtList[e + 1];
+        EXPECT_EQ(flame->rate, 50);
+        EXPECT_EQ(flame->pos[0], 3.3f / 15.0f);
+        EXPECT_EQ(flame->pos[1], 7.7f / -15.0f);
+        EXPECT_EQ(flame->pos[2], -1.2f / 15.0f);
+    } else {
+        EXPECT_EQ(p.emitterIndex, -1);
+        EXPECT_EQ(scene.cloth->lastEmitterIndex, e);
+        EXPECT_EQ(scene.emitters->numEmt, e + 1);
+    }
+}
+
+// The two checks, each a strict comparison of a burn time with base + span * U for one draw U.
+struct ThresholdRule {
+    const char* name;
+    int base;
+    int span;
+    int firstDrawWhole;  // the whole part of the threshold at draw 41
+    void (*check)(const ThresholdCase&);
+};
+
+void PrintTo(const ThresholdRule& rule, std::ostream* out) {
+    *out << rule.name;
+}
+
+const ThresholdRule kRules[] = {
+    {"BurnThrough", 800, 100000, 925, &checkBurnThrough},  // 925.1 at the first draw
+    {"Spread", 300, 10000, 312, &checkSpread},             // 312.5 there
+};
+
+class ClothBurnThreshold : public testing::TestWithParam<ThresholdRule> {};
+
 }  // namespace
 
-TEST(ClothBurn, BurnThroughComparesBurnTimeStrictlyWithTheThreshold) {
-    const int k = drawJustBelowWhole(100000);
+TEST_P(ClothBurnThreshold, ComparesTheBurnTimeStrictlyWithTheThreshold) {
+    const ThresholdRule& rule = GetParam();
+    const int k = drawJustBelowWhole(rule.span);
     ASSERT_GE(k, 0);
-    const int whole = wholeAbove(800, 100000, k);
+    const int whole = wholeAbove(rule.base, rule.span, k);
     // In float the threshold is the whole number itself: burnTime == whole would not pass there.
-    ASSERT_FALSE(static_cast<float>(whole) > 800.0f + static_cast<float>(k) / 32767.0f * 100000.0f);
+    ASSERT_FALSE(static_cast<float>(whole) >
+                 static_cast<float>(rule.base) +
+                     static_cast<float>(k) / 32767.0f * static_cast<float>(rule.span));
 
+    const int top = rule.base + rule.span;
     const ThresholdCase cases[] = {
-        {"U = 0, at 800", 0, 800, false},
-        {"U = 0, above 800", 0, 801, true},
-        {"U = 1, at 100800", kRandomMax, 100800, false},
-        {"U = 1, above 100800", kRandomMax, 100801, true},
-        {"first draw, 925.1 not reached", 41, 925, false},
-        {"first draw, 925.1 passed", 41, 926, true},
+        {"U = 0, at the base", 0, rule.base, false},
+        {"U = 0, above the base", 0, rule.base + 1, true},
+        {"U = 1, at base + span", kRandomMax, top, false},
+        {"U = 1, above base + span", kRandomMax, top + 1, true},
+        {"first draw, not reached", 41, rule.firstDrawWhole, false},
+        {"first draw, passed", 41, rule.firstDrawWhole + 1, true},
         {"just below a whole number, one under", k, whole - 1, false},
         {"just below a whole number, at it", k, whole, true},
     };
     for (const ThresholdCase& tc : cases) {
-        SCOPED_TRACE(tc.what);
-        ClothScene scene;
-        scene.douse();
-        const int e = scene.lightWithEmitter(kPoint);
-        const int emitterCount = scene.emitters->numEmt;
-        clothPoint& p = scene.point(kPoint);
-        p.burnTime = tc.burnTime - 1;
-
-        queueDraw(tc.draw);
-        const std::uint64_t before = randomDrawCount();
-        scene.cloth->dBurn(kPoint, kNeighbour);
-        EXPECT_EQ(randomDrawCount() - before, 1u);
-        EXPECT_EQ(p.burnTime, tc.burnTime);
-        EXPECT_EQ(p.burnt, tc.passes);
-        EXPECT_EQ(p.burning, !tc.passes);
-        EXPECT_EQ(p.emitterIndex, tc.passes ? -1 : e);
-        // Burning through fades the flame; it is not deleted and the count goes on.
-        const r_emt* flame = scene.emitters->emtList[e];
-        ASSERT_NE(flame, nullptr);
-        EXPECT_EQ(flame->rate, tc.passes ? 0 : 50);
-        EXPECT_EQ(scene.emitters->numEmt, emitterCount);
-        EXPECT_EQ(scene.cloth->lastEmitterIndex, e);
-        EXPECT_FALSE(scene.point(kNeighbour).burning);
+        SCOPED_TRACE(testing::Message() << tc.what << ", burnTime " << tc.burnTime);
+        rule.check(tc);
     }
 }
 
-TEST(ClothBurn, SpreadComparesTheNeighboursBurnTimeStrictlyWithTheThreshold) {
-    const int k = drawJustBelowWhole(10000);
-    ASSERT_GE(k, 0);
-    const int whole = wholeAbove(300, 10000, k);
-    ASSERT_FALSE(static_cast<float>(whole) > 300.0f + static_cast<float>(k) / 32767.0f * 10000.0f);
-
-    const ThresholdCase cases[] = {
-        {"U = 0, at 300", 0, 300, false},
-        {"U = 0, above 300", 0, 301, true},
-        {"U = 1, at 10300", kRandomMax, 10300, false},
-        {"U = 1, above 10300", kRandomMax, 10301, true},
-        {"first draw, 312.5 not reached", 41, 312, false},
-        {"first draw, 312.5 passed", 41, 313, true},
-        {"just below a whole number, one under", k, whole - 1, false},
-        {"just below a whole number, at it", k, whole, true},
-    };
-    for (const ThresholdCase& tc : cases) {
-        SCOPED_TRACE(tc.what);
-        ClothScene scene;
-        scene.douse();
-        const int e = scene.lightWithEmitter(kNeighbour);
-        scene.point(kNeighbour).burnTime = tc.burnTime;
-        // Off the grid's lattice, to see the quotients.
-        clothPoint& p = scene.point(kPoint);
-        p.pos[0] = 3.3f;
-        p.pos[1] = 7.7f;
-        p.pos[2] = -1.2f;
-
-        queueDraw(tc.draw);
-        const std::uint64_t before = randomDrawCount();
-        scene.cloth->dBurn(kPoint, kNeighbour);
-        EXPECT_EQ(randomDrawCount() - before, 1u);
-        EXPECT_EQ(p.burning, tc.passes);
-        EXPECT_FALSE(p.burnt);
-        EXPECT_EQ(p.burnTime, 0);
-        EXPECT_EQ(scene.point(kNeighbour).burnTime, tc.burnTime);
-        if (tc.passes) {
-            EXPECT_EQ(p.emitterIndex, e + 1);
-            EXPECT_EQ(scene.cloth->lastEmitterIndex, e + 1);
-            ASSERT_EQ(scene.emitters->numEmt, e + 2);
-            const r_emt* flame = scene.emitters->emtList[e + 1];
-            EXPECT_EQ(flame->rate, 50);
-            EXPECT_EQ(flame->pos[0], 3.3f / 15.0f);
-            EXPECT_EQ(flame->pos[1], 7.7f / -15.0f);
-            EXPECT_EQ(flame->pos[2], -1.2f / 15.0f);
-        } else {
-            EXPECT_EQ(p.emitterIndex, -1);
-            EXPECT_EQ(scene.cloth->lastEmitterIndex, e);
-            EXPECT_EQ(scene.emitters->numEmt, e + 1);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(ClothBurn, ClothBurnThreshold, testing::ValuesIn(kRules),
+                         [](const testing::TestParamInfo<ThresholdRule>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // One draw for every burn check whatever the neighbour, one for a spread check, and none when
 // neither point burns: then nothing at all changes.

@@ -25,14 +25,14 @@ void ClothScene::reset(int layout) {
 
 void ClothScene::step(int n) {
     for (int k = 0; k < n; ++k) {
-        cloth->update(kClothStep);
+        cloth->update(Cloth::kFrameStep);
     }
 }
 
 void ClothScene::frame(int n) {
     for (int k = 0; k < n; ++k) {
-        cloth->update(kClothStep);
-        emitters->r_emtH_update(kEmitterStep);
+        cloth->update(Cloth::kFrameStep);
+        emitters->r_emtH_update(Cloth::kEmitterFrameStep);
     }
 }
 

@@ -12,9 +12,6 @@
 #include "r_emtHandler.h"
 #include "random_preview.h"
 
-constexpr float kClothStep = 0.028f;    // the cloth programs' step, seconds
-constexpr float kEmitterStep = 0.005f;  // their emitter tick
-
 struct ClothScene {
     std::unique_ptr<r_emtHandler> emitters;
     std::unique_ptr<Cloth> cloth;

@@ -175,7 +175,7 @@ TEST(ClothStep, FirstStepGivesGravitysShareAndRowZeroStays) {
     EXPECT_NEAR(scene.point(20).vel[1], 0.27468f, 1e-6);
     EXPECT_EQ(scene.point(20).vel[0], 0.0f);
     EXPECT_EQ(scene.point(20).vel[2], 0.0f);
-    EXPECT_NEAR(scene.point(20).pos[1], 1.0f + 0.27468f * kClothStep, 1e-6);
+    EXPECT_NEAR(scene.point(20).pos[1], 1.0f + 0.27468f * Cloth::kFrameStep, 1e-6);
     for (int c = 0; c < 20; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(scene.point(c).pos[1], 0.0f);
@@ -220,7 +220,7 @@ TEST(ClothStep, GroundClampsPositionOnly) {
         p.vel[0] = 1.0f;
         p.vel[1] = 10.0f;
         p.vel[2] = 2.0f;
-        scene.cloth->dUpdatePosition(i, kClothStep);
+        scene.cloth->dUpdatePosition(i, Cloth::kFrameStep);
 
         EXPECT_EQ(p.pos[1], 25.0f);
         EXPECT_EQ(p.vel[0], 1.0f);
@@ -233,9 +233,9 @@ TEST(ClothStep, GroundClampsPositionOnly) {
             EXPECT_EQ(flame->pos[1], 8.0f);
             EXPECT_EQ(flame->pos[2], 9.0f);
         } else {
-            const float x = 5.0f + 1.0f * kClothStep;
-            const float y = 24.9f + 10.0f * kClothStep;
-            const float z = 0.0f + 2.0f * kClothStep;
+            const float x = 5.0f + 1.0f * Cloth::kFrameStep;
+            const float y = 24.9f + 10.0f * Cloth::kFrameStep;
+            const float z = 0.0f + 2.0f * Cloth::kFrameStep;
             EXPECT_EQ(p.pos[0], x);
             EXPECT_EQ(p.pos[2], z);
             EXPECT_EQ(flame->pos[0], x / 15.0f);
@@ -253,8 +253,8 @@ TEST(ClothStep, VelocityKeepsIntegratingForPinnedAndBurntPoints) {
         p.burnt = i == 21;
         p.force[1] = 0.1f;
         p.vel[1] = 2.0f;
-        scene.cloth->dUpdateVelocity(i, kClothStep);
-        EXPECT_EQ(p.vel[1], 2.0f + kClothStep * (0.1f - 0.08f * 2.0f) / 0.008f) << i;
+        scene.cloth->dUpdateVelocity(i, Cloth::kFrameStep);
+        EXPECT_EQ(p.vel[1], 2.0f + Cloth::kFrameStep * (0.1f - 0.08f * 2.0f) / 0.008f) << i;
     }
 }
 

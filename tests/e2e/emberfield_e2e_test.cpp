@@ -40,6 +40,13 @@ int fireIn(const Image& frame, Region region) {
     return measure(frame, isFire, region).count;
 }
 
+// A frame with a fire burning in `burning` and none left in `gone`: a fire seen moved or put out.
+std::function<bool(const Image&)> fireInButNotIn(Region burning, Region gone) {
+    return [=](const Image& frame) {
+        return fireIn(frame, gone) == 0 && fireIn(frame, burning) >= kSomeFire;
+    };
+}
+
 class EmberfieldTest : public E2eTest {
 protected:
     AppSession& startEmberfield() {
@@ -307,11 +314,7 @@ TEST_F(EmberfieldTest, KeyThreeLightsABigFireOnceAndKeyFourFadesIt) {
     })) << s.report("key-3");
 
     s.tap("4");
-    EXPECT_TRUE(s.waitForSteady(
-        [](const Image& frame) {
-            return fireIn(frame, kKeyThreeFire) == 0 && fireIn(frame, kBigFire) >= kSomeFire;
-        },
-        kSettled))
+    EXPECT_TRUE(s.waitForSteady(fireInButNotIn(kBigFire, kKeyThreeFire), kSettled))
         << s.report("key-4");
 
     // Key 3 works once per run: its fires are not lit again.
@@ -345,20 +348,12 @@ TEST_F(EmberfieldTest, KeysOneAndTwoMoveTheBigFire) {
     AppSession& s = startEmberfield();
     // Ten steps of 0.1 right put the big fire on the small one; new flames rise only there.
     s.tap("2222222222");
-    EXPECT_TRUE(s.waitForSteady(
-        [](const Image& frame) {
-            return fireIn(frame, kBigFire) == 0 && fireIn(frame, kSmallFire) >= kSomeFire;
-        },
-        kSettled))
+    EXPECT_TRUE(s.waitForSteady(fireInButNotIn(kSmallFire, kBigFire), kSettled))
         << s.report("key-2");
 
     // Twenty steps back left put it one unit left of the origin.
     s.tap("11111111111111111111");
-    EXPECT_TRUE(s.waitForSteady(
-        [](const Image& frame) {
-            return fireIn(frame, kLeftOfBigFire) >= kSomeFire && fireIn(frame, kBigFire) == 0;
-        },
-        kSettled))
+    EXPECT_TRUE(s.waitForSteady(fireInButNotIn(kLeftOfBigFire, kBigFire), kSettled))
         << s.report("key-1");
 }
 

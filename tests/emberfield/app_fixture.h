@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "emberfield_app.h"
@@ -66,35 +65,11 @@ protected:
         }
     }
 
-    // Position log mark: calls made from here on are what since() returns.
-    static std::size_t mark() { return glrec::calls().size(); }
-
-    static std::vector<glrec::Call> since(std::size_t from) {
-        const std::vector<glrec::Call>& all = glrec::calls();
-        return std::vector<glrec::Call>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
-    }
-
-    static std::vector<std::string> namesOf(const std::vector<glrec::Call>& calls) {
-        std::vector<std::string> out;
-        for (const glrec::Call& c : calls) {
-            out.emplace_back(c.name);
-        }
-        return out;
-    }
-
-    static int countIn(const std::vector<glrec::Call>& calls, const char* name) {
-        int n = 0;
-        for (const glrec::Call& c : calls) {
-            n += c.is(name) ? 1 : 0;
-        }
-        return n;
-    }
-
     // The calls of one drawn frame.
     static std::vector<glrec::Call> drawFrame() {
-        const std::size_t from = mark();
+        const std::size_t from = glrec::mark();
         emberfield::display();
-        return since(from);
+        return glrec::since(from);
     }
 
     static r_emt& emitter(int slot) {

@@ -156,41 +156,46 @@ TEST_F(FieldApp, OneFrameInOrder) {
         "glDisable", "glBlendFunc", "glPushMatrix", "glEnable", "glNormal3f", "glBlendFunc",
         "glDepthMask", "glutPostRedisplay", "glutPostRedisplay", "glMaterialfv", "glDepthMask",
         "glDisable", "glPopMatrix", "glEnable", "glutSwapBuffers"};
-    ASSERT_EQ(namesOf(frameCalls), expected);
+    ASSERT_EQ(glrec::names(frameCalls), expected);
 
-    EXPECT_EQ(frameCalls[0][0], double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-    const glrec::Call& viewport = frameCalls[1];
+    glrec::CallReader read(frameCalls);
+    EXPECT_EQ(read.next("glClear")[0], double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    const glrec::Call& viewport = read.next("glViewport");
     EXPECT_EQ(viewport[0] + viewport[1], 0.0);
     EXPECT_EQ(viewport[2], 1024.0);
     EXPECT_EQ(viewport[3], 768.0);
-    EXPECT_EQ(frameCalls[2][0], double(GL_PROJECTION));
-    const glrec::Call& perspective = frameCalls[4];
+    EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_PROJECTION));
+    const glrec::Call& perspective = read.next("gluPerspective");
     EXPECT_EQ(perspective[0], 65.0);
     EXPECT_NEAR(perspective[1], 4.0 / 3.0, 1e-7);
     EXPECT_EQ(perspective[2], 1.0);
     EXPECT_EQ(perspective[3], 4000.0);
-    EXPECT_EQ(frameCalls[5][0], double(GL_MODELVIEW));
+    EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_MODELVIEW));
     // The light is placed under the identity, so it travels with the eye.
-    const glrec::Call& light = frameCalls[7];
+    const glrec::Call& light = read.next("glLightfv");
     EXPECT_EQ(light[0], double(GL_LIGHT0));
     EXPECT_EQ(light[1], double(GL_POSITION));
     EXPECT_EQ(light[2], 0.0);
     EXPECT_EQ(light[3], 0.0);
     EXPECT_EQ(light[4], 10.0);
     EXPECT_EQ(light[5], 1.0);
-    const glrec::Call& look = frameCalls[8];
+    const glrec::Call& look = read.next("gluLookAt");
     const double lookExpected[9] = {1, 2, 3, 1.6, 2, 2.2, 0, 1, 0};
     for (int i = 0; i < 9; ++i) {
         EXPECT_NEAR(look[i], lookExpected[i], 1e-6) << "gluLookAt argument " << i;
     }
 
-    EXPECT_EQ(frameCalls[27][0], double(GL_CULL_FACE));
-    EXPECT_EQ(frameCalls[28][0], double(GL_SRC_ALPHA));
-    EXPECT_EQ(frameCalls[28][1], double(GL_ONE));
-    EXPECT_EQ(frameCalls[30][0], double(GL_BLEND));
-    EXPECT_EQ(frameCalls[31][2], 1.0);
-    EXPECT_EQ(frameCalls[38][0], double(GL_BLEND));
-    EXPECT_EQ(frameCalls[40][0], double(GL_CULL_FACE));
+    // The frame-rate text ends by restoring both matrices; the particles' bracket follows.
+    read.next("glPopMatrix");
+    read.next("glPopMatrix");
+    EXPECT_EQ(read.next("glDisable")[0], double(GL_CULL_FACE));
+    const glrec::Call& additive = read.next("glBlendFunc");
+    EXPECT_EQ(additive[0], double(GL_SRC_ALPHA));
+    EXPECT_EQ(additive[1], double(GL_ONE));
+    EXPECT_EQ(read.next("glEnable")[0], double(GL_BLEND));
+    EXPECT_EQ(read.next("glNormal3f")[2], 1.0);
+    EXPECT_EQ(read.next("glDisable")[0], double(GL_BLEND));
+    EXPECT_EQ(read.next("glEnable")[0], double(GL_CULL_FACE));
 }
 
 TEST_F(FieldApp, TheEmittersAdvanceBeforeTheFrameIsDrawn) {
@@ -201,9 +206,9 @@ TEST_F(FieldApp, TheEmittersAdvanceBeforeTheFrameIsDrawn) {
         EXPECT_EQ(emitter(0).tick, f);
         EXPECT_EQ(emitter(1).tick, f);
         // Every particle alive after this frame's step, including one born in it, is drawn.
-        EXPECT_EQ(countIn(frameCalls, "glBegin"), liveParticles());
+        EXPECT_EQ(glrec::count(frameCalls, "glBegin"), liveParticles());
         framesWithParticles += liveParticles() > 0 ? 1 : 0;
-        EXPECT_EQ(frameCalls[0].name, std::string("glClear"));
+        EXPECT_EQ(glrec::find(frameCalls, "glClear"), 0u) << "the frame begins with the clear";
     }
     EXPECT_GT(framesWithParticles, 0);
 }
@@ -213,7 +218,7 @@ TEST_F(FieldApp, NoFrameRateTextForTheFirstSecond) {
     for (int t : times) {
         glrec::setElapsedTime(t);
         const std::vector<glrec::Call> frameCalls = drawFrame();
-        EXPECT_EQ(countIn(frameCalls, "glutBitmapCharacter"), 0) << t;
+        EXPECT_EQ(glrec::count(frameCalls, "glutBitmapCharacter"), 0) << t;
     }
     EXPECT_STREQ(s, "");
     EXPECT_EQ(frame, 4.0f);
@@ -226,15 +231,7 @@ TEST_F(FieldApp, NoFrameRateTextForTheFirstSecond) {
     EXPECT_STREQ(s, "FPS:5.00");
     EXPECT_EQ(frame, 0.0f);
     EXPECT_EQ(timebase, 1001.0f);
-    const std::vector<glrec::Call> chars = [&] {
-        std::vector<glrec::Call> out;
-        for (const glrec::Call& c : frameCalls) {
-            if (c.is("glutBitmapCharacter")) {
-                out.push_back(c);
-            }
-        }
-        return out;
-    }();
+    const std::vector<glrec::Call> chars = glrec::named(frameCalls, "glutBitmapCharacter");
     const std::string text = "FPS:5.00";
     ASSERT_EQ(chars.size(), text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -244,14 +241,14 @@ TEST_F(FieldApp, NoFrameRateTextForTheFirstSecond) {
 
     // Later frames keep showing the figure until the next one.
     glrec::setElapsedTime(1500);
-    EXPECT_EQ(countIn(drawFrame(), "glutBitmapCharacter"), 8);
+    EXPECT_EQ(glrec::count(drawFrame(), "glutBitmapCharacter"), 8);
 }
 
 TEST_F(FieldApp, TheTextIsPlacedFromTheTopLeftUnderAFlippedOrtho) {
     glrec::setElapsedTime(2000);
-    const std::size_t from = mark();
+    const std::size_t from = glrec::mark();
     printFPS(20.0f, 20.0f);
-    const std::vector<glrec::Call> calls = since(from);
+    const std::vector<glrec::Call> calls = glrec::since(from);
     const Names expected = {"glDisable",
                             "glMaterialfv",
                             "glutGet",
@@ -278,31 +275,37 @@ TEST_F(FieldApp, TheTextIsPlacedFromTheTopLeftUnderAFlippedOrtho) {
                             "glPopMatrix",
                             "glMatrixMode",
                             "glPopMatrix"};
-    ASSERT_EQ(namesOf(calls), expected);
+    ASSERT_EQ(glrec::names(calls), expected);
     EXPECT_STREQ(s, "FPS:0.50");
-    EXPECT_EQ(calls[0][0], double(GL_BLEND));
+    glrec::CallReader read(calls);
+    EXPECT_EQ(read.next("glDisable")[0], double(GL_BLEND));
+    const glrec::Call& material = read.next("glMaterialfv");
     const double grey[6] = {GL_FRONT, GL_AMBIENT_AND_DIFFUSE, 0.3f, 0.3f, 0.3f, 1.0f};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(calls[1][i], grey[i]);
+        EXPECT_EQ(material[i], grey[i]);
     }
-    EXPECT_EQ(calls[2][0], double(GLUT_ELAPSED_TIME));
-    EXPECT_EQ(calls[3][0], double(GL_MODELVIEW));
-    EXPECT_EQ(calls[6][0], double(GL_PROJECTION));
-    const double ortho[4] = {0, 1024, 0, 768};
+    EXPECT_EQ(read.next("glutGet")[0], double(GLUT_ELAPSED_TIME));
+    EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_MODELVIEW));
+    EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_PROJECTION));
+    const glrec::Call& ortho = read.next("gluOrtho2D");
+    const double orthoExpected[4] = {0, 1024, 0, 768};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(calls[9][i], ortho[i]);
+        EXPECT_EQ(ortho[i], orthoExpected[i]);
     }
-    EXPECT_EQ(calls[10][0], 1.0);
-    EXPECT_EQ(calls[10][1], -1.0);
-    EXPECT_EQ(calls[10][2], 1.0);
-    EXPECT_EQ(calls[11][0], 0.0);
-    EXPECT_EQ(calls[11][1], -768.0);
-    EXPECT_EQ(calls[11][2], 0.0);
-    EXPECT_EQ(calls[12][0], double(GL_MODELVIEW));
-    EXPECT_EQ(calls[13][0], 20.0);
-    EXPECT_EQ(calls[13][1], 20.0);
-    EXPECT_EQ(calls[22][0], double(GL_PROJECTION));
-    EXPECT_EQ(calls[24][0], double(GL_MODELVIEW));
+    const glrec::Call& flip = read.next("glScalef");
+    EXPECT_EQ(flip[0], 1.0);
+    EXPECT_EQ(flip[1], -1.0);
+    EXPECT_EQ(flip[2], 1.0);
+    const glrec::Call& down = read.next("glTranslatef");
+    EXPECT_EQ(down[0], 0.0);
+    EXPECT_EQ(down[1], -768.0);
+    EXPECT_EQ(down[2], 0.0);
+    EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_MODELVIEW));
+    const glrec::Call& raster = read.next("glRasterPos2f");
+    EXPECT_EQ(raster[0], 20.0);
+    EXPECT_EQ(raster[1], 20.0);
+    EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_PROJECTION));
+    EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_MODELVIEW));
 }
 
 TEST_F(FieldApp, FrameRateFigures) {
@@ -349,35 +352,39 @@ TEST_F(FieldApp, EachEmitterRequestsARedisplayPerFrame) {
         SetUp();
         press(c.keys);
         ASSERT_EQ(MyEmtH->numEmt, c.emitters);
-        EXPECT_EQ(countIn(drawFrame(), "glutPostRedisplay"), c.emitters);
+        EXPECT_EQ(glrec::count(drawFrame(), "glutPostRedisplay"), c.emitters);
     }
 }
 
 TEST_F(FieldApp, IdleAsksForTheNextFrame) {
-    const std::size_t from = mark();
+    const std::size_t from = glrec::mark();
     idle();
-    EXPECT_EQ(namesOf(since(from)), Names{"glutPostRedisplay"});
+    EXPECT_EQ(glrec::names(glrec::since(from)), Names{"glutPostRedisplay"});
 }
 
 TEST_F(FieldApp, ReshapeAndSpecialKeysChangeNothing) {
-    const std::size_t from = mark();
+    const std::size_t from = glrec::mark();
     reshape(640, 480);
     special(GLUT_KEY_LEFT, 3, 4);
-    EXPECT_TRUE(since(from).empty());
+    EXPECT_TRUE(glrec::since(from).empty());
     EXPECT_EQ(windowWidth, 1024);
     EXPECT_EQ(windowHeight, 768);
     const std::vector<glrec::Call> frameCalls = drawFrame();
-    EXPECT_EQ(frameCalls[1][2], 1024.0);
-    EXPECT_EQ(frameCalls[1][3], 768.0);
-    EXPECT_NEAR(frameCalls[4][1], 4.0 / 3.0, 1e-7);
+    glrec::CallReader read(frameCalls);
+    const glrec::Call& viewport = read.next("glViewport");
+    EXPECT_EQ(viewport[2], 1024.0);
+    EXPECT_EQ(viewport[3], 768.0);
+    EXPECT_NEAR(read.next("gluPerspective")[1], 4.0 / 3.0, 1e-7);
 }
 
 TEST_F(FieldApp, TheTimerDrivesTheCameraAndRearms) {
     keyboard('W', 0, 0);
-    const std::size_t from = mark();
+    const std::size_t from = glrec::mark();
     glrec::callbacks().timer(0);
     EXPECT_FLOAT_EQ(eyePos.z, 9.94f);
-    const auto rearm = since(from).back();
+    const std::vector<glrec::Call> tick = glrec::since(from);
+    ASSERT_FALSE(tick.empty());
+    const glrec::Call& rearm = tick.back();
     ASSERT_TRUE(rearm.is("glutTimerFunc"));
     EXPECT_EQ(rearm[0], 1.0);
     EXPECT_EQ(rearm[1], 0.0);
@@ -446,8 +453,9 @@ TEST_F(FieldApp, TheMouseTurnsTheViewThroughThePointerCallbacks) {
     timer(0);
     EXPECT_NEAR(eyeDir.x, 0.0779f, 1e-4f);
     const std::vector<glrec::Call> frameCalls = drawFrame();
-    EXPECT_NEAR(frameCalls[8][3], eyePos.x + eyeDir.x, 1e-6);
-    EXPECT_NEAR(frameCalls[8][5], eyePos.z + eyeDir.z, 1e-6);
+    const glrec::Call& look = glrec::CallReader(frameCalls).next("gluLookAt");
+    EXPECT_NEAR(look[3], eyePos.x + eyeDir.x, 1e-6);
+    EXPECT_NEAR(look[5], eyePos.z + eyeDir.z, 1e-6);
 }
 
 TEST_F(FieldApp, EscapeThroughTheKeyboardEndsWithStatusZero) {

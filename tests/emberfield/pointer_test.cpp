@@ -5,6 +5,7 @@
 #include "fake_mouse.h"
 #include "gl_recorder.h"
 #include "pointer_glut.h"
+#include "pointer_read_check.h"
 
 namespace {
 
@@ -21,12 +22,14 @@ protected:
         mouse.deliver();
     }
 
-    void expectRead(int x, int y) {
-        int rx = -1;
-        int ry = -1;
-        pointerRead(&rx, &ry);
-        EXPECT_EQ(rx, x);
-        EXPECT_EQ(ry, y);
+    // At 1000 ms: parked and settled, moved 50 pixels right, then parked again. That warp's event
+    // is not delivered: it stays in flight until the test delivers it, if ever.
+    void leaveAWarpInFlight() {
+        glrec::setElapsedTime(1000);
+        parkAndSettle();
+        mouse.move(50, 0);
+        mouse.deliver();
+        pointerMove(512, 512);
     }
 
     FakeMouse mouse;
@@ -105,11 +108,7 @@ TEST_F(PointerTest, MotionInFlightBeforeTheWarpIsCountedOnce) {
 }
 
 TEST_F(PointerTest, ALostWarpIsForgottenAfterAbout100Ms) {
-    glrec::setElapsedTime(1000);
-    parkAndSettle();
-    mouse.move(50, 0);
-    mouse.deliver();
-    pointerMove(512, 512);  // this warp's event is never delivered
+    leaveAWarpInFlight();  // its event is never delivered
     ASSERT_EQ(mouse.warps(), 2u);
     pointerMotion(560, 512);  // the pointer is still seen away from the park point
 
@@ -148,12 +147,8 @@ TEST_F(PointerTest, MovementBetweenTwoWarpsInFlightIsKept) {
         glrec::reset();
         pointerReset();
         mouse = FakeMouse{};
-        glrec::setElapsedTime(1000);
-        parkAndSettle();
-        mouse.move(50, 0);
-        mouse.deliver();
-        pointerMove(512, 512);  // first warp; its event stays in flight
-        mouse.move(30, 0);      // the user moves on from the park point
+        leaveAWarpInFlight();  // the first warp
+        mouse.move(30, 0);     // the user moves on from the park point
         if (c.secondWarpByLeaving) {
             pointerEntry(GLUT_LEFT);
         } else {
@@ -169,11 +164,7 @@ TEST_F(PointerTest, MovementBetweenTwoWarpsInFlightIsKept) {
 // A warp whose event never comes is forgotten in time, so a later event at the park point is
 // movement again.
 TEST_F(PointerTest, ALostWarpStopsBeingWaitedFor) {
-    glrec::setElapsedTime(1000);
-    parkAndSettle();
-    mouse.move(50, 0);
-    mouse.deliver();
-    pointerMove(512, 512);  // this warp's event is never delivered
+    leaveAWarpInFlight();  // its event is never delivered
     pointerMotion(562, 512);
     glrec::setElapsedTime(2001);
     pointerMove(520, 512);  // parks elsewhere; the lost warp is no longer counted

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "pointer.h"
+#include "pointer_read_check.h"
 
 namespace {
 
@@ -61,14 +62,6 @@ protected:
         cursor = FakeCursor{};
         pointerReset();
         pointerAttach();
-    }
-
-    void expectRead(int x, int y) {
-        int rx = -1;
-        int ry = -1;
-        pointerRead(&rx, &ry);
-        EXPECT_EQ(rx, x);
-        EXPECT_EQ(ry, y);
     }
 };
 

@@ -13,27 +13,9 @@
 namespace {
 
 using glrec::Call;
-
-// Index of the first call at or after `from` with this name (and first argument, if given);
-// the log's size when there is none.
-std::size_t find(const std::vector<Call>& log, const char* name, std::size_t from = 0,
-                 double firstArg = -1.0) {
-    for (std::size_t i = from; i < log.size(); ++i) {
-        if (log[i].is(name) && (firstArg < 0.0 || log[i][0] == firstArg)) {
-            return i;
-        }
-    }
-    return log.size();
-}
-
-std::size_t findLast(const std::vector<Call>& log, const char* name) {
-    for (std::size_t i = log.size(); i > 0; --i) {
-        if (log[i - 1].is(name)) {
-            return i - 1;
-        }
-    }
-    return log.size();
-}
+using glrec::find;
+using glrec::findLast;
+using glrec::findWith;
 
 // A busy emitter away from the eye's axes, so that the frame draws turned particles in both
 // variants (plainloom's cloth makes no emitter of its own).
@@ -59,7 +41,7 @@ TEST_F(LoomScene, FrameRunsCountClearStepsTurnClothScaleParticlesPopSwap) {
     EXPECT_EQ(log[1][0], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     EXPECT_TRUE(log[2].is("glPushMatrix"));
 
-    const std::size_t triangles = find(log, "glBegin", 0, GL_TRIANGLES);
+    const std::size_t triangles = findWith(log, "glBegin", GL_TRIANGLES);
     ASSERT_LT(triangles, log.size());
 #if LOOM_PLAIN_VARIANT
     // The turn comes right after the push and before the cloth.
@@ -85,7 +67,7 @@ TEST_F(LoomScene, FrameRunsCountClearStepsTurnClothScaleParticlesPopSwap) {
     EXPECT_EQ(log[scale + 1][1], GL_ONE);
     EXPECT_TRUE(log[scale + 2].is("glDepthMask"));
     EXPECT_EQ(log[scale + 2][0], GL_FALSE);
-    EXPECT_LT(find(log, "glBegin", scale, GL_TRIANGLE_FAN), log.size());
+    EXPECT_LT(findWith(log, "glBegin", GL_TRIANGLE_FAN, scale), log.size());
 
     // Depth writes back on, the view restored, the frame shown.
     const std::size_t n = log.size();
@@ -141,9 +123,9 @@ TEST_F(LoomScene, SpringsAreDrawnAfterTheClearAndBeforeTheTurn) {
 
     const std::size_t clear = find(log, "glClear");
     const std::size_t push = find(log, "glPushMatrix");
-    const std::size_t firstLine = find(log, "glBegin", 0, GL_LINES);
+    const std::size_t firstLine = findWith(log, "glBegin", GL_LINES);
     std::size_t lastLine = firstLine;
-    for (std::size_t i = firstLine; i < log.size(); i = find(log, "glBegin", i + 1, GL_LINES)) {
+    for (std::size_t i = firstLine; i < log.size(); i = findWith(log, "glBegin", GL_LINES, i + 1)) {
         lastLine = i;
     }
     ASSERT_LT(firstLine, log.size());
@@ -171,11 +153,11 @@ std::vector<double> steppedByHand(int frames, bool clothFirst) {
     glrec::setRecording(false);
     for (int i = 0; i < frames; ++i) {
         if (clothFirst) {
-            cloth->update(0.028f);
-            emitters->r_emtH_update(0.005f);
+            cloth->update(Cloth::kFrameStep);
+            emitters->r_emtH_update(Cloth::kEmitterFrameStep);
         } else {
-            emitters->r_emtH_update(0.005f);
-            cloth->update(0.028f);
+            emitters->r_emtH_update(Cloth::kEmitterFrameStep);
+            cloth->update(Cloth::kFrameStep);
         }
     }
     glrec::setRecording(true);

@@ -39,14 +39,6 @@ std::vector<int> burningPoints() {
     return out;
 }
 
-int countPinned() {
-    int n = 0;
-    for (const clothPoint& p : MyCloth->points) {
-        n += p.pinned ? 1 : 0;
-    }
-    return n;
-}
-
 int countBurnt() {
     int n = 0;
     for (const clothPoint& p : MyCloth->points) {
@@ -148,7 +140,7 @@ TEST_F(LoomScene, LayoutKeysReplaceTheEmittersAndResetTheKeptCloth) {
         EXPECT_FALSE(MyCloth->wind);
         EXPECT_EQ(MyCloth->firePos, 190);
         expectFreshFire(190);
-        EXPECT_EQ(countPinned(), c.pinned);
+        EXPECT_EQ(countPinned(*MyCloth), c.pinned);
         EXPECT_EQ(countBurnt(), c.holes);
         EXPECT_EQ(MyCloth->gravity, c.gravity);
         EXPECT_EQ(MyCloth->ground, c.ground);
@@ -174,7 +166,7 @@ TEST_F(LoomScene, RebuildKeyReplacesBothObjectsInEitherCase) {
         EXPECT_FALSE(MyCloth->showSprings);
         EXPECT_FALSE(MyCloth->wind);
         EXPECT_EQ(MyCloth->firePos, 19);
-        EXPECT_EQ(countPinned(), 20);
+        EXPECT_EQ(countPinned(*MyCloth), 20);
         EXPECT_EQ(MyCloth->gravity, 9.81f);
         expectFreshFire(19);
 

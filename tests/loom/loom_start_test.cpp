@@ -16,14 +16,6 @@ const std::vector<std::string> kInitCalls = {
     "glClearColor", "glClearDepth",   "glEnable",       "glEnable",     "glEnable", "glEnable",
     "glMatrixMode", "glLoadIdentity", "gluPerspective", "glMatrixMode", "gluLookAt"};
 
-int countPinned(const Cloth& cloth) {
-    int n = 0;
-    for (const clothPoint& p : cloth.points) {
-        n += p.pinned ? 1 : 0;
-    }
-    return n;
-}
-
 TEST(LoomStart, MainOpensTheWindowInitsInstallsTheCallbacksAndRunsTheLoop) {
     freeScene();
     randomRestart();

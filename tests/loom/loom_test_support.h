@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the cloth scene's tests: a fresh scene per test, a snapshot of the simulation state
-// for exact comparisons, and standard output captured into a string.
+// for exact comparisons, the count of pinned points, and standard output captured into a string.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,15 @@ inline void runFrames(int n) {
         display();
     }
     glrec::setRecording(true);
+}
+
+// Number of the cloth's points that its layout pins.
+inline int countPinned(const Cloth& cloth) {
+    int n = 0;
+    for (const clothPoint& p : cloth.points) {
+        n += p.pinned ? 1 : 0;
+    }
+    return n;
 }
 
 // Everything the simulation moves or decides, in a flat list, so that two runs can be compared

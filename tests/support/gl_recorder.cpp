@@ -4,8 +4,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <stdexcept>
 
 namespace glrec {
 namespace {
@@ -89,9 +91,20 @@ void setRecording(bool on) {
     recording = on;
 }
 
-std::vector<Call> named(const char* name) {
+std::size_t mark() {
+    return log.size();
+}
+
+std::vector<Call> since(std::size_t mark) {
+    if (mark > log.size()) {
+        throw std::out_of_range("the log was reset after the mark");
+    }
+    return std::vector<Call>(log.begin() + static_cast<std::ptrdiff_t>(mark), log.end());
+}
+
+std::vector<Call> named(const std::vector<Call>& calls, const char* name) {
     std::vector<Call> out;
-    for (const Call& c : log) {
+    for (const Call& c : calls) {
         if (c.is(name)) {
             out.push_back(c);
         }
@@ -99,21 +112,70 @@ std::vector<Call> named(const char* name) {
     return out;
 }
 
-int count(const char* name) {
+std::vector<Call> named(const char* name) {
+    return named(log, name);
+}
+
+int count(const std::vector<Call>& calls, const char* name) {
     int n = 0;
-    for (const Call& c : log) {
+    for (const Call& c : calls) {
         n += c.is(name) ? 1 : 0;
     }
     return n;
 }
 
-std::vector<std::string> names() {
+int count(const char* name) {
+    return count(log, name);
+}
+
+std::vector<std::string> names(const std::vector<Call>& calls) {
     std::vector<std::string> out;
-    out.reserve(log.size());
-    for (const Call& c : log) {
+    out.reserve(calls.size());
+    for (const Call& c : calls) {
         out.emplace_back(c.name);
     }
     return out;
+}
+
+std::vector<std::string> names() {
+    return names(log);
+}
+
+std::size_t find(const std::vector<Call>& calls, const char* name, std::size_t from) {
+    for (std::size_t i = from; i < calls.size(); ++i) {
+        if (calls[i].is(name)) {
+            return i;
+        }
+    }
+    return calls.size();
+}
+
+std::size_t findWith(const std::vector<Call>& calls, const char* name, double first,
+                     std::size_t from) {
+    for (std::size_t i = find(calls, name, from); i < calls.size(); i = find(calls, name, i + 1)) {
+        if (calls[i][0] == first) {
+            return i;
+        }
+    }
+    return calls.size();
+}
+
+std::size_t findLast(const std::vector<Call>& calls, const char* name) {
+    for (std::size_t i = calls.size(); i > 0; --i) {
+        if (calls[i - 1].is(name)) {
+            return i - 1;
+        }
+    }
+    return calls.size();
+}
+
+const Call& CallReader::next(const char* name) {
+    const std::size_t i = find(calls_, name, next_);
+    if (i == calls_.size()) {
+        throw std::out_of_range(std::string("no further call of ") + name);
+    }
+    next_ = i + 1;
+    return calls_[i];
 }
 
 void setElapsedTime(int ms) {

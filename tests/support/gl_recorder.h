@@ -31,12 +31,46 @@ void reset();
 // Turns the log off (benchmarks) or on again; callbacks and the clock work either way.
 void setRecording(bool on);
 
+// A place in the log (its current length): since(mark) gives the calls logged after it, and
+// throws std::out_of_range when the log was reset in between.
+std::size_t mark();
+std::vector<Call> since(std::size_t mark);
+
+// Searches of a list of calls, a part of the log such as since() gives; the versions without a
+// list search the whole log.
+
 // Calls of the given name, in order, and their number.
+std::vector<Call> named(const std::vector<Call>& calls, const char* name);
 std::vector<Call> named(const char* name);
+int count(const std::vector<Call>& calls, const char* name);
 int count(const char* name);
 
-// Names of the logged calls, in order; handy for checking a sequence.
+// Names of the calls, in order; handy for checking a sequence.
+std::vector<std::string> names(const std::vector<Call>& calls);
 std::vector<std::string> names();
+
+// Index of the first call at or after `from` with this name (and, for findWith, this first
+// argument: a glBegin's primitive, a glEnable's capability); calls.size() when there is none.
+std::size_t find(const std::vector<Call>& calls, const char* name, std::size_t from = 0);
+std::size_t findWith(const std::vector<Call>& calls, const char* name, double first,
+                     std::size_t from = 0);
+// Index of the last call with this name; calls.size() when there is none.
+std::size_t findLast(const std::vector<Call>& calls, const char* name);
+
+// Reads a list of calls front to back by name: next(name) is the first call of that name after
+// the one it returned before. Checks then name the calls they look at, and still hold when a call
+// is added elsewhere. A missing call throws std::out_of_range, which fails the test.
+class CallReader {
+public:
+    explicit CallReader(const std::vector<Call>& calls) : calls_(calls) {}
+    CallReader(std::vector<Call>&&) = delete;  // it keeps a reference to the list
+
+    const Call& next(const char* name);
+
+private:
+    const std::vector<Call>& calls_;
+    std::size_t next_ = 0;  // where the next search starts
+};
 
 // What glutGet(GLUT_ELAPSED_TIME) returns.
 void setElapsedTime(int ms);
