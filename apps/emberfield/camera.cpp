@@ -32,10 +32,7 @@ void Camera::setup() {
     // lie inside the window, and (512, 512) does for 1024 x 768.
     centerX = static_cast<int>(width * 0.5f);
     centerY = centerX;
-    moveForward = false;
-    moveBack = false;
-    moveLeft = false;
-    moveRight = false;
+    releaseMovementKeys();
     ownViewDir = Vec3(0.0f, 0.0f, -1.0f);
     ownPosition = Vec3(0.0f, 0.0f, 0.0f);
     ownUp = Vec3(0.0f, 1.0f, 0.0f);

@@ -32,7 +32,7 @@ PointerState state;
 
 // The cursor, screen pixels; the last one seen when it cannot be read (a secure desktop).
 POINT cursor() {
-    POINT p = state.seen;
+    POINT p{};
     if (!GetCursorPos(&p)) {
         p = state.seen;
     }
