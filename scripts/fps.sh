@@ -30,7 +30,8 @@ if [ "${1:-}" = --build-dir ]; then
 fi
 seconds="${1:-10}"
 shift || true
-[[ "$seconds" =~ ^[1-9][0-9]{0,3}$ ]] || usage "seconds must be a whole number from 1 to 9999, not '$seconds'"
+[[ "$seconds" =~ ^[1-9][0-9]{0,3}$ ]] ||
+  usage "seconds must be a whole number from 1 to 9999, not '$seconds'"
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("${all_programs[@]}")
 for program in "${programs[@]}"; do
@@ -125,7 +126,8 @@ for program in "${programs[@]}"; do
     failed=1
     continue
   fi
-  median=$(echo "$measured" | LC_ALL=C sort -n | LC_ALL=C awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  median=$(echo "$measured" | LC_ALL=C sort -n |
+    LC_ALL=C awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
   echo "$program: median $median fps  (per second: $figures)"
 done
 exit "$failed"

@@ -14,7 +14,8 @@ preload_path() {
   esac
   case "$folder" in
     *[[:space:]:]*)
-      echo "the library '$library' and the temporary folder '$folder' both have a space or colon in their path, which LD_PRELOAD cannot take: set TMPDIR to a folder without one" >&2
+      echo "the library '$library' and the temporary folder '$folder' both have a space or" \
+        "colon in their path, which LD_PRELOAD cannot take: set TMPDIR to a folder without one" >&2
       return 2
       ;;
   esac

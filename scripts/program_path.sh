@@ -11,7 +11,9 @@ program_path() {
     emberloom | plainloom) echo "$1/apps/loom/$2" ;;
     emberfield) echo "$1/apps/emberfield/emberfield" ;;
     *)
-      echo "unknown program '$2': choose emberloom, plainloom or emberfield" >&2
+      local names="${all_programs[*]}"
+      names="${names// /, }"
+      echo "unknown program '$2': choose ${names%, *} or ${names##*, }" >&2
       return 2
       ;;
   esac

@@ -11,7 +11,8 @@
 #   --frame N             just frame N (same as --first N --last N)
 #   --every N             every N-th frame from the first (default 1)
 #   --fps R               frames per second of the output (default 30)
-#   --width W             width of the output in pixels, height in proportion (default: the window's)
+#   --width W             width of the output in pixels, height in proportion (default: the
+#                         window's)
 #   --keys SCRIPT         keys and pointer moves, FRAME:ACTION entries separated by commas, each
 #                         delivered at the start of that frame, in the order given:
 #                           K      press and release key K      K+  press and hold K
@@ -152,7 +153,8 @@ ms_per_frame=$(LC_ALL=C awk -v r="$fps" -v n="$every" -v last="$last" 'BEGIN {
   ms = sprintf("%.9g", 1000 / (r * n))
   if (ms * last > 2147483647) exit 1
   print ms
-}') || fail "frame $last would come after 2^31 ms (24.8 days) on the program's clock, which advances 1000 / (fps x every) ms a frame: raise --fps or --every, or lower --last"
+}') || fail "frame $last would come after 2^31 ms (24.8 days) on the program's clock, which" \
+  "advances 1000 / (fps x every) ms a frame: raise --fps or --every, or lower --last"
 
 if [ -z "$build_dir" ]; then
   "$repo/scripts/setup.sh"

@@ -62,7 +62,8 @@ done <<'CASES'
 4k old.png full/old.digests --frame 60
 CASES
 
-# Two frames of 500 x 500 do not fit: the message names the cause, and the temporary folder is left empty.
+# Two frames of 500 x 500 do not fit: the message names the cause, and the temporary folder is
+# left empty.
 full_temporary_folder() {
   mount -t tmpfs -o size=1m tmpfs "$small_tmp" || return 1
   TMPDIR="$small_tmp" fails_with_one_line 2 "$record" plainloom "$work/tmp.mp4" --last 3 \
