@@ -53,7 +53,7 @@ CASES
 
 while read -r signal to; do
   check "SIG$signal to the $to stops it at once, leaving nothing" \
-    stops_on "$signal" "$to" "$fps" --build-dir "$build_dir" 100 plainloom
+    stops_on "$signal" "$to" program "$fps" --build-dir "$build_dir" 100 plainloom
 done <<'CASES'
 TERM script
 INT group

@@ -32,14 +32,14 @@ fails_with_one_line() {
   fi
 }
 
-# stops_on SIGNAL TO COMMAND...: runs the script COMMAND in a process group of its own, as a
-# terminal runs a command, with a private TMPDIR. Once it has a program running under LD_PRELOAD,
-# sends SIGNAL to the script alone (TO=script) or to its whole group (TO=group, as Ctrl-C does).
-# Passes when the script then ends within 20 s by that signal, leaving no process and no temporary
-# file behind.
+# stops_on SIGNAL TO WHILE COMMAND...: runs the script COMMAND in a process group of its own, as
+# a terminal runs a command, with a private TMPDIR. Once it runs WHILE (a command's name, or
+# "program" for a program under LD_PRELOAD), sends SIGNAL to the script alone (TO=script) or to its
+# whole group (TO=group, as Ctrl-C does). Passes when the script then ends within 20 s by that
+# signal, leaving no process and no temporary file behind.
 stops_on() {
-  local signal="$1" to="$2"
-  shift 2
+  local signal="$1" to="$2" while="$3"
+  shift 3
   local mark="SCRIPT_TEST_MARK=$$-$RANDOM$RANDOM" tmp pid status=0 expected
   tmp=$(mktemp -d "$work/tmp.XXXXXX")
   expected=$((128 + $(kill -l "$signal")))
@@ -50,7 +50,11 @@ stops_on() {
   local started=""
   for _ in $(seq 600); do
     for p in $(marked "$mark"); do
-      grep -qa LD_PRELOAD= "/proc/$p/environ" 2>/dev/null && started=yes
+      if [ "$while" = program ]; then
+        grep -qa LD_PRELOAD= "/proc/$p/environ" 2>/dev/null && started=yes
+      else
+        [ "$(cat "/proc/$p/comm" 2>/dev/null)" = "$while" ] && started=yes
+      fi
     done
     if [ -n "$started" ] || ! kill -0 "$pid" 2>/dev/null; then
       break
@@ -78,7 +82,7 @@ stops_on() {
   done
   if [ -z "$started" ] || [ "$status" -ne "$expected" ] || [ -n "$left" ] ||
     [ -n "$(ls -A "$tmp")" ]; then
-    echo "  program started: ${started:-no}; status $status (expected $expected);" \
+    echo "  $while started: ${started:-no}; status $status (expected $expected);" \
       "left running: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo -n '; '; done)" \
       "left in TMPDIR: $(ls -A "$tmp"); stderr: $(head -c 600 "$tmp.err")"
     for p in $left; do kill -KILL "$p" 2>/dev/null; done

@@ -53,7 +53,7 @@ CASES
 
 while read -r signal to; do
   check "SIG$signal to the $to stops it at once, leaving nothing" \
-    stops_on "$signal" "$to" "$soak" --build-dir "$build_dir" 10 plainloom
+    stops_on "$signal" "$to" program "$soak" --build-dir "$build_dir" 10 plainloom
 done <<'CASES'
 TERM script
 INT group

@@ -131,13 +131,16 @@ check "a failed run leaves an existing output alone" eval '
   ! "$record" plainloom "$work/kept.mp4" --build-dir "$build_dir" --last 5 --keys 2:esc 2>/dev/null &&
   [ "$(cat "$work/kept.mp4")" = earlier ]'
 
-while read -r signal to; do
-  check "SIG$signal to the $to stops the recording at once, leaving nothing" \
-    stops_on "$signal" "$to" "$record" plainloom "$work/stopped.mp4" --build-dir "$build_dir" \
-    --last 100000
+# While the program runs, and while ffmpeg encodes (a thousand frames, scaled up to take a while).
+while read -r signal to while frames; do
+  check "SIG$signal to the $to while $while runs stops the recording at once, leaving nothing" \
+    stops_on "$signal" "$to" "$while" "$record" plainloom "$work/stopped.mp4" \
+    --build-dir "$build_dir" --last "$frames" --width 1000
 done <<'CASES'
-TERM script
-INT group
+TERM script program 100000
+INT group program 100000
+TERM script ffmpeg 1000
+INT group ffmpeg 1000
 CASES
 check "no output from a stopped recording" [ ! -e "$work/stopped.mp4" ]
 
