@@ -260,7 +260,7 @@ wait "$ffmpeg_pid" || status=$?
 job ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
   -of csv=p=0 -i "$partial" >"$work/probe" 2>"$work/probe.err" || true
 if [ -s "$work/probe.err" ] || [ "$(cat "$work/probe")" != "$frames" ]; then
-  fail "could not write $output (is its disk full?): it does not read back as $frames frames"
+  fail "could not write $output (is its disk full?): it does not read back whole"
 fi
 
 if [ -n "$digests" ]; then
