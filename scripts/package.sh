@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # CPack's dependency list needs dpkg-shlibdeps (dpkg-dev) and file.
-scripts/setup.sh dpkg-dev file lintian
+scripts/setup.sh dpkg-dev file lintian desktop-file-utils
 programs=(emberloom plainloom emberfield)
 scripts/build.sh default "${programs[@]}" >/dev/null
 scripts/build-windows.sh "${programs[@]}" >/dev/null
