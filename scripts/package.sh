@@ -20,8 +20,9 @@ scripts/build-windows.sh "${programs[@]}" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
 [ -n "$version" ] || { echo "package.sh: no project version in build/release" >&2; exit 1; }
 work="$PWD/build/package"
-rm -rf dist "$work"
-mkdir -p dist "$work"
+dist="$PWD/dist"
+rm -rf "$dist" "$work"
+mkdir -p "$dist" "$work"
 
 cpack --config build/release/CPackConfig.cmake -B "$work" >/dev/null
 cpack --config build/windows/CPackConfig.cmake -B "$work" >/dev/null
@@ -36,7 +37,7 @@ grep -v '^running with root privileges' "$work/lintian" || true
 
 if [ -d build/web ] && [ -n "$(ls -A build/web)" ]; then
   cp -r build/web "$work/emberloom-$version-web"
-  (cd "$work" && cmake -E tar cf "../../dist/emberloom-$version-web.zip" --format=zip \
+  (cd "$work" && cmake -E tar cf "$dist/emberloom-$version-web.zip" --format=zip \
     "emberloom-$version-web")
 else
   echo "No web site in build/web (scripts/build-web.sh makes it): no web zip."
