@@ -21,3 +21,6 @@ SOAK_PRESET=sanitize scripts/soak.sh 1
 
 # The Windows programs, cross-built, and their tests under wine.
 scripts/test-windows.sh
+
+# The packages (scripts/package.sh), from the builds above, and what they ship.
+scripts/test-package.sh
