@@ -265,8 +265,10 @@ fi
 
 if [ -n "$digests" ]; then
   {
+    # Rewritten in place, shorter: no further file is made there.
     job sha256sum -- "$work"/frames/frame_*.rgb >"$partial_digests" &&
-      sed -E -i 's/^([0-9a-f]+) .*frame_0*([0-9]+)\.rgb$/\2 \1/' "$partial_digests" &&
+      lines=$(sed -E 's/^([0-9a-f]+) .*frame_0*([0-9]+)\.rgb$/\2 \1/' "$partial_digests") &&
+      printf '%s\n' "$lines" >"$partial_digests" &&
       [ "$(wc -l <"$partial_digests")" -eq "$frames" ]
   } 2>/dev/null || fail "could not write the digests file $digests (is its disk full?)"
   mv -f -- "$partial_digests" "$digests"
