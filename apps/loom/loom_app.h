@@ -11,9 +11,10 @@
 // state at start, and one assignment puts all of it back (the tests do, between runs). A value
 // added later belongs here too.
 struct LoomState {
-    r_emtHandler* MyEmtH =
-        nullptr;               // the scene's emitters; replaced by the rebuild and layout keys
-    Cloth* MyCloth = nullptr;  // the cloth, always on MyEmtH; replaced by the rebuild key
+    // The scene's emitters; replaced by the rebuild and layout keys.
+    r_emtHandler* MyEmtH = nullptr;
+    // The cloth, always on MyEmtH; replaced by the rebuild key.
+    Cloth* MyCloth = nullptr;
     // printFPS's counters.
     float frame = 0.0f;     // frames since the last report
     float time = 0.0f;      // the clock at this frame, ms
@@ -33,6 +34,7 @@ int loomMain(int argc, char** argv);
 void init();
 void display();
 void idle();
+// Takes the idle callback away while the window is hidden, and gives it back when it shows.
 void windowStatus(int state);
 void printFPS();
 void keyboard(unsigned char key, int x, int y);
