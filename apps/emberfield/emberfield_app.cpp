@@ -15,30 +15,27 @@
 
 namespace emberfield {
 
-int windowWidth = 1024;
-int windowHeight = 768;
-int timerInterval = 1;
-float camLookSpeed = 0.8f;
-float camMoveSpeed = 0.06f;
-Vec3 eyePos(0.0f, 2.0f, 10.0f);
-Vec3 eyeDir(0.0f, 0.0f, -1.0f);
-Vec3 eyeUp(0.0f, 1.0f, 0.0f);
-float lightPos[4] = {0.0f, 0.0f, 10.0f, 1.0f};
-float spotDir[3] = {0.0f, 0.0f, -1.0f};
-float spotExponent = 20.0f;
-float firePositions[9][3] = {
-    {-2.0f, 10.0f, 0.0f},  {-3.0f, 12.0f, -2.0f}, {-5.0f, 9.0f, 3.0f},
-    {-1.0f, 11.0f, -1.0f}, {-1.5f, 12.2f, -3.0f}, {-3.6f, 9.6f, 3.7f},
-    {0.0f, 10.9f, 1.4f},   {-4.0f, 11.0f, -1.8f}, {-0.6f, 9.9f, 3.1f},
-};
-r_emtHandler* MyEmtH = nullptr;
-Camera* MyCamera = nullptr;
-float fireX = 0.0f;
-bool bigFireLit = false;
-float frame = 0.0f;
-float time = 0.0f;
-float timebase = 0.0f;
-char s[32] = {};
+FieldState fieldState;
+int& windowWidth = fieldState.windowWidth;
+int& windowHeight = fieldState.windowHeight;
+int& timerInterval = fieldState.timerInterval;
+float& camLookSpeed = fieldState.camLookSpeed;
+float& camMoveSpeed = fieldState.camMoveSpeed;
+Vec3& eyePos = fieldState.eyePos;
+Vec3& eyeDir = fieldState.eyeDir;
+Vec3& eyeUp = fieldState.eyeUp;
+float (&lightPos)[4] = fieldState.lightPos;
+float (&spotDir)[3] = fieldState.spotDir;
+float& spotExponent = fieldState.spotExponent;
+float (&firePositions)[9][3] = fieldState.firePositions;
+r_emtHandler*& MyEmtH = fieldState.MyEmtH;
+Camera*& MyCamera = fieldState.MyCamera;
+float& fireX = fieldState.fireX;
+bool& bigFireLit = fieldState.bigFireLit;
+float& frame = fieldState.frame;
+float& time = fieldState.time;
+float& timebase = fieldState.timebase;
+char (&s)[32] = fieldState.s;
 
 namespace {
 
@@ -210,6 +207,12 @@ void idle() {
 }
 
 void timer(int /*value*/) {
+    // Ticking every millisecond would keep a hidden program awake for nothing: the timer stops,
+    // and windowStatus() starts it again when the window shows.
+    if (fieldState.windowHidden) {
+        fieldState.timerStopped = true;
+        return;
+    }
     // A movement key released while another window had the keyboard is never reported here: the
     // camera would fly on until the key was pressed again.
     if (!windowHasKeyboardFocus()) {
@@ -255,10 +258,21 @@ void keyboardUp(unsigned char key, int x, int y) {
 
 void special(int /*key*/, int /*x*/, int /*y*/) {}
 
-// A hidden window (unmapped, minimised or covered) gets no key releases either.
+// A hidden window (unmapped, minimised or fully covered) gets no key releases either, and shows
+// nothing: without the idle callback and the camera timer the toolkit sleeps until the next event
+// instead of asking for frames it does not draw.
 void windowStatus(int state) {
-    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
+    const bool hidden = state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED;
+    fieldState.windowHidden = hidden;
+    if (hidden) {
         MyCamera->releaseMovementKeys();
+        glutIdleFunc(nullptr);
+        return;
+    }
+    glutIdleFunc(idle);
+    if (fieldState.timerStopped) {
+        fieldState.timerStopped = false;
+        glutTimerFunc(static_cast<unsigned int>(timerInterval), timer, 0);
     }
 }
 
@@ -268,7 +282,8 @@ void printFPS(float x, float y) {
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
 
     frame += 1.0f;
-    time = static_cast<float>(glutGet(GLUT_ELAPSED_TIME));
+    // Until GLUT's clock wraps, after 24.8 days, this is its reading; then it goes on counting.
+    time = static_cast<float>(fieldState.clock.advance(glutGet(GLUT_ELAPSED_TIME)));
     if (time - timebase > 1000.0f) {
         // snprintf truncates an absurd figure rather than writing past the buffer.
         std::snprintf(s, sizeof s, "FPS:%4.2f",

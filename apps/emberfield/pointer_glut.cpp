@@ -15,6 +15,7 @@
 
 #include <GL/freeglut.h>
 
+#include "elapsed_clock.h"
 #include "park_point.h"
 #include "pointer_glut.h"
 
@@ -62,7 +63,7 @@ void warpToPark() {
 }
 
 void forgetLostWarps(int nowMs) {
-    if (state.warpsInFlight > 0 && nowMs - state.lastWarpMs > kLostWarpMs) {
+    if (state.warpsInFlight > 0 && msBetween(state.lastWarpMs, nowMs) > kLostWarpMs) {
         state.warpsInFlight = 0;
     }
 }
@@ -89,7 +90,7 @@ void pointerMove(int x, int y) {
     if (state.warpsInFlight > 0) {
         const int now = glutGet(GLUT_ELAPSED_TIME);
         forgetLostWarps(now);
-        waiting = state.warpsInFlight > 0 && now - state.lastWarpMs <= kWarpTimeoutMs;
+        waiting = state.warpsInFlight > 0 && msBetween(state.lastWarpMs, now) <= kWarpTimeoutMs;
     }
     // Every warp produces an event, even one to where the pointer already is; warping only when
     // needed keeps the event stream quiet while the mouse rests.

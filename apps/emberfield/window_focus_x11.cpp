@@ -7,13 +7,18 @@
 // a window that holds ours (a window manager's frame). Then ours has the keys while the pointer
 // is over it.
 //
-// Not seen: a grab of the keyboard by another program, which leaves the focus where it was. A
-// screen locker that grabs also covers the window, which the window-status callback reports.
+// A grab of the keyboard by another program (a launcher, a screen locker, a window manager's
+// window switcher) leaves the focus where it was, so the question above cannot see it. X reports
+// it to the window as focus events: FocusOut with mode NotifyGrab when the grab starts, FocusIn
+// with mode NotifyUngrab when it ends. freeglut reads the program's connection and selects no
+// focus events, so they are read on a connection of this file's own, on which focus changes of
+// the window are all that is selected.
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include "elapsed_clock.h"
 #include "window_focus.h"
 
 namespace {
@@ -23,6 +28,42 @@ constexpr int kRecheckMs = 20;
 bool asked = false;  // an answer has been had from the server
 bool answer = true;  // its latest answer
 int askedAtMs = 0;   // glutGet(GLUT_ELAPSED_TIME) when it was had
+
+struct GrabWatch {
+    bool opened = false;            // the connection has been tried
+    Display* connection = nullptr;  // ours, or null when it could not be opened
+    bool grabbed = false;           // another client holds the keyboard
+};
+
+GrabWatch grabWatch;
+
+// Whether another client has held the keyboard at any moment since the last call: a grab that
+// came and went in between still took the releases of the keys held meanwhile.
+bool grabbedSinceLastLook(Display* display, Window window) {
+    if (!grabWatch.opened) {
+        grabWatch.opened = true;
+        grabWatch.connection = XOpenDisplay(DisplayString(display));
+        if (grabWatch.connection != nullptr) {
+            XSelectInput(grabWatch.connection, window, FocusChangeMask);
+            XFlush(grabWatch.connection);
+        }
+    }
+    if (grabWatch.connection == nullptr) {
+        return false;
+    }
+    bool grabbed = grabWatch.grabbed;
+    while (XPending(grabWatch.connection) > 0) {
+        XEvent event;
+        XNextEvent(grabWatch.connection, &event);
+        if (event.type == FocusOut && event.xfocus.mode == NotifyGrab) {
+            grabWatch.grabbed = true;
+            grabbed = true;
+        } else if (event.type == FocusIn && event.xfocus.mode == NotifyUngrab) {
+            grabWatch.grabbed = false;
+        }
+    }
+    return grabbed;
+}
 
 bool pointerOver(Display* display, Window window) {
     Window root = 0;
@@ -69,6 +110,9 @@ bool askServer() {
     if (display == nullptr || window == 0) {
         return true;
     }
+    if (grabbedSinceLastLook(display, window)) {
+        return false;
+    }
     Window focus = 0;
     int revertTo = 0;
     XGetInputFocus(display, &focus, &revertTo);
@@ -88,7 +132,8 @@ bool askServer() {
 
 bool windowHasKeyboardFocus() {
     const int now = glutGet(GLUT_ELAPSED_TIME);
-    if (!asked || now - askedAtMs >= kRecheckMs || now < askedAtMs) {
+    const int sinceAsked = msBetween(askedAtMs, now);
+    if (!asked || sinceAsked >= kRecheckMs || sinceAsked < 0) {
         answer = askServer();
         asked = true;
         askedAtMs = now;

@@ -21,8 +21,9 @@
 static_assert(Cloth::igniteOnReset == !LOOM_PLAIN_VARIANT,
               "the cloth library's igniteOnReset must match the application's variant");
 
-r_emtHandler* MyEmtH = nullptr;
-Cloth* MyCloth = nullptr;
+LoomState loomState;
+r_emtHandler*& MyEmtH = loomState.MyEmtH;
+Cloth*& MyCloth = loomState.MyCloth;
 
 namespace {
 
@@ -50,6 +51,7 @@ int loomMain(int argc, char** argv) {
     glutKeyboardFunc(keyboard);
     glutDisplayFunc(display);
     glutIdleFunc(idle);
+    glutWindowStatusFunc(windowStatus);
     glutMainLoop();
     return 0;
 }
@@ -97,13 +99,20 @@ void idle() {
     glutPostRedisplay();
 }
 
+// Nothing is drawn in a hidden window (unmapped, minimised or fully covered), so asking for frames
+// would only spin: without the idle callback the toolkit sleeps until the next event.
+void windowStatus(int state) {
+    glutIdleFunc(state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED ? nullptr : idle);
+}
+
 void printFPS() {
-    static float frame = 0.0f;     // frames since the last report
-    static float time = 0.0f;      // GLUT's elapsed time at this frame, ms
-    static float timebase = 0.0f;  // time at the last report, ms
+    float& frame = loomState.frame;
+    float& time = loomState.time;
+    float& timebase = loomState.timebase;
 
     frame += 1.0f;
-    time = static_cast<float>(glutGet(GLUT_ELAPSED_TIME));
+    // Until GLUT's clock wraps, after 24.8 days, this is its reading; then it goes on counting.
+    time = static_cast<float>(loomState.clock.advance(glutGet(GLUT_ELAPSED_TIME)));
     if (time - timebase > 1000.0f) {
         const double rate = static_cast<double>(frame) * 1000.0 /
                             (static_cast<double>(time) - static_cast<double>(timebase));

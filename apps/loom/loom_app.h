@@ -4,10 +4,29 @@
 // plainloom (an unlit cloth drawn turned 60 degrees), 0 builds emberloom.
 
 #include "cloth.h"
+#include "elapsed_clock.h"
 #include "r_emtHandler.h"
 
-extern r_emtHandler* MyEmtH;  // the scene's emitters; replaced by the rebuild and layout keys
-extern Cloth* MyCloth;        // the cloth, always on MyEmtH; replaced by the rebuild key
+// Everything the program keeps from one callback to the next, in one value: LoomState{} is the
+// state at start, and one assignment puts all of it back (the tests do, between runs). A value
+// added later belongs here too.
+struct LoomState {
+    // The scene's emitters; replaced by the rebuild and layout keys.
+    r_emtHandler* MyEmtH = nullptr;
+    // The cloth, always on MyEmtH; replaced by the rebuild key.
+    Cloth* MyCloth = nullptr;
+    // printFPS's counters.
+    float frame = 0.0f;     // frames since the last report
+    float time = 0.0f;      // the clock at this frame, ms
+    float timebase = 0.0f;  // time at the last report, ms
+    ElapsedClock clock;     // GLUT's clock, read past its wrap
+};
+
+extern LoomState loomState;
+
+// The program's names for the scene objects in loomState.
+extern r_emtHandler*& MyEmtH;
+extern Cloth*& MyCloth;
 
 // The whole program: start-up, then GLUT's main loop. main() only calls this.
 int loomMain(int argc, char** argv);
@@ -15,5 +34,7 @@ int loomMain(int argc, char** argv);
 void init();
 void display();
 void idle();
+// Takes the idle callback away while the window is hidden, and gives it back when it shows.
+void windowStatus(int state);
 void printFPS();
 void keyboard(unsigned char key, int x, int y);

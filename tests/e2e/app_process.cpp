@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -112,6 +113,21 @@ std::string AppProcess::exitDescription() {
         return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
     }
     return "ended with wait status " + std::to_string(waitStatus_);
+}
+
+std::chrono::milliseconds AppProcess::cpuTime() const {
+    // The command name in parentheses may hold spaces: the fields are counted after it. utime
+    // and stime are fields 14 and 15 of the line, the 12th and 13th after the name.
+    const std::string stat = readFile("/proc/" + std::to_string(pid_) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            ticks += std::stoll(field);
+        }
+    }
+    return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
 }
 
 std::string AppProcess::readPipeLine(std::chrono::milliseconds timeout) {

@@ -49,6 +49,8 @@ public:
     bool waitForExit(std::chrono::milliseconds timeout, int* waitStatus);
     // A description of how the process ended, or "still running".
     std::string exitDescription();
+    // The processor time the process has used so far, user and system, as /proc gives it.
+    std::chrono::milliseconds cpuTime() const;
 
     // StdoutTo::Pipe only: the next line the program writes (empty after timeout), and closing
     // the test's end, as a reader that goes away does.

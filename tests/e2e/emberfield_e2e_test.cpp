@@ -237,30 +237,45 @@ TEST_F(EmberfieldTest, MouseMotionTurnsTheViewOnceAndTheProgramParksThePointer) 
 }
 
 // A key released while the window has not the keyboard never reaches it: the program must let go
-// of the movement keys itself when the keyboard goes elsewhere or the window is hidden, or the
-// eye flies on after W came up.
+// of the movement keys itself when the keyboard goes elsewhere (to another window, or to another
+// program's grab) or the window is hidden, or the eye flies on after W came up.
 TEST_F(EmberfieldTest, AMovementKeyReleasedElsewhereStopsTheEye) {
+    enum class Away { OtherWindow, Grab, Unmapped };
     struct Case {
         const char* what;
-        bool unmap;  // else another window takes the keyboard
+        Away away;
     };
-    const Case cases[] = {{"another window takes the keyboard", false},
-                          {"the window is unmapped", true}};
+    const Case cases[] = {{"another window takes the keyboard", Away::OtherWindow},
+                          {"another program grabs the keyboard", Away::Grab},
+                          {"the window is unmapped", Away::Unmapped}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppSession& s = startEmberfield();
         s.press('w');
-        if (c.unmap) {
-            s.x().unmap(s.window());
-            s.x().releaseChar('w');
-            s.x().map(s.window());
-        } else {
-            WindowId other = s.x().createWindow(1100, 900, 40, 40);
-            s.x().focus(other);
-            EXPECT_TRUE(waitForStill(s, milliseconds(500)))
-                << "the eye flew on while another window had the keyboard; "
-                << s.report("keyboard-elsewhere");
-            s.x().releaseChar('w');
+        switch (c.away) {
+            case Away::Unmapped:
+                s.x().unmap(s.window());
+                s.x().releaseChar('w');
+                s.x().map(s.window());
+                break;
+            case Away::OtherWindow: {
+                WindowId other = s.x().createWindow(1100, 900, 40, 40);
+                s.x().focus(other);
+                EXPECT_TRUE(waitForStill(s, milliseconds(500)))
+                    << "the eye flew on while another window had the keyboard; "
+                    << s.report("keyboard-elsewhere");
+                s.x().releaseChar('w');
+                break;
+            }
+            case Away::Grab:
+                // The release goes to the grabbing program, as all keys do during its grab.
+                ASSERT_TRUE(s.x().grabKeyboard());
+                EXPECT_TRUE(waitForStill(s, milliseconds(500)))
+                    << "the eye flew on while another program held the keyboard; "
+                    << s.report("keyboard-grabbed");
+                s.x().releaseChar('w');
+                s.x().ungrabKeyboard();
+                break;
         }
         s.x().focus(s.window());
         EXPECT_TRUE(waitForStill(s, milliseconds(1000)))

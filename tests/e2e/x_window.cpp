@@ -129,6 +129,18 @@ WindowId XClient::createWindow(int x, int y, int width, int height) {
     return window;
 }
 
+bool XClient::grabKeyboard() {
+    const int result = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync,
+                                     GrabModeAsync, CurrentTime);
+    XSync(display_, False);
+    return result == GrabSuccess;
+}
+
+void XClient::ungrabKeyboard() {
+    XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+}
+
 XClient::Key XClient::keyFor(char c) {
     KeySym symbol = c == '\x1b' ? XK_Escape : static_cast<KeySym>(static_cast<unsigned char>(c));
     Key key;

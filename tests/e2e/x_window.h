@@ -47,8 +47,14 @@ public:
     // Moves the window's top-left corner to (x, y) on the screen, as a window manager or the user
     // would; with no window manager the server obeys at once.
     void move(WindowId window, int x, int y);
-    // A small window of the test's own, shown at (x, y): somewhere else for the keyboard to go.
+    // A window of the test's own, shown at (x, y) above the others: somewhere else for the
+    // keyboard to go, or a cover over a program's window.
     WindowId createWindow(int x, int y, int width, int height);
+
+    // Grabs the keyboard for the test's own connection, as a launcher or a screen locker does:
+    // every key goes to the test until ungrabKeyboard(). False when the grab did not take.
+    bool grabKeyboard();
+    void ungrabKeyboard();
 
     // Presses or releases the key of an ASCII character, with Shift for characters on the
     // shifted level ("R"). Escape is '\x1b'.

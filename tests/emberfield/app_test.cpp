@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -332,6 +335,26 @@ TEST_F(FieldApp, FrameRateFigures) {
     }
 }
 
+// GLUT's clock is an int of milliseconds: after 24.8 days it wraps from 2^31 - 1 to -2^31. The
+// figures go on across the wrap, about once a second.
+TEST_F(FieldApp, FrameRateFiguresGoOnAcrossTheWrapOfGlutsClock) {
+    int clock = std::numeric_limits<int>::max() - 500;
+    glrec::setElapsedTime(clock);
+    printFPS(20.0f, 20.0f);
+    // Ten frames a second for three seconds; the clock wraps in the first.
+    for (int i = 0; i < 30; ++i) {
+        clock = static_cast<int>(static_cast<unsigned int>(clock) + 100u);
+        glrec::setElapsedTime(clock);
+        printFPS(20.0f, 20.0f);
+    }
+    ASSERT_LT(clock, 0);
+    EXPECT_LE(frame, 11.0f) << "no figure since the wrap";
+    // Times past 2^31 ms are floats in steps of 256 ms: the intervals are 1024 ms or so.
+    const float shown = std::strtof(s + 4, nullptr);
+    EXPECT_GT(shown, 8.0f) << s;
+    EXPECT_LT(shown, 12.0f) << s;
+}
+
 TEST_F(FieldApp, AnAbsurdFigureIsCutToTheTextBuffer) {
     frame = 1e30f;
     glrec::setElapsedTime(1001);
@@ -441,6 +464,47 @@ TEST_F(FieldApp, MovementKeysAreLetGoWhenTheKeyboardGoesElsewhereOrTheWindowHide
     timer(0);
     EXPECT_FALSE(MyCamera->moveLeft);
     EXPECT_FALSE(MyCamera->moveBack);
+}
+
+// The toolkit draws nothing in a hidden window, so the idle callback's requests and the 1 ms camera
+// tick would only keep the program awake: both stop while it is hidden and start again, the
+// timer once, when it shows.
+TEST_F(FieldApp, AHiddenWindowNeitherAsksForFramesNorTicks) {
+    auto timersArmed = [](std::size_t from) {
+        return glrec::count(glrec::since(from), "glutTimerFunc");
+    };
+
+    // Hidden and shown again before the pending tick: that tick goes on, nothing is armed.
+    std::size_t from = glrec::mark();
+    windowStatus(GLUT_HIDDEN);
+    EXPECT_EQ(glrec::callbacks().idle, nullptr);
+    windowStatus(GLUT_FULLY_RETAINED);
+    EXPECT_EQ(glrec::callbacks().idle, &idle);
+    EXPECT_EQ(timersArmed(from), 0);
+
+    // The tick that finds the window hidden does nothing and is not re-armed, even for a key
+    // that reaches a covered window.
+    windowStatus(GLUT_FULLY_COVERED);
+    EXPECT_EQ(glrec::callbacks().idle, nullptr);
+    keyboard('w', 0, 0);
+    from = glrec::mark();
+    timer(0);
+    EXPECT_TRUE(glrec::since(from).empty());
+    windowStatus(GLUT_HIDDEN);
+    EXPECT_EQ(timersArmed(from), 0);
+    EXPECT_EQ(eyePos.z, 10.0f);
+
+    // Shown: idle again and one timer, however many times the window reports it shows.
+    windowStatus(GLUT_PARTIALLY_RETAINED);
+    windowStatus(GLUT_FULLY_RETAINED);
+    EXPECT_EQ(glrec::callbacks().idle, &idle);
+    const std::vector<glrec::Call> armed = glrec::named(glrec::since(from), "glutTimerFunc");
+    ASSERT_EQ(armed.size(), 1u);
+    EXPECT_EQ(armed[0][0], 1.0);
+    EXPECT_EQ(glrec::callbacks().timer, &timer);
+    keyboard('w', 0, 0);
+    timer(0);
+    EXPECT_FLOAT_EQ(eyePos.z, 9.94f);
 }
 
 TEST_F(FieldApp, TheMouseTurnsTheViewThroughThePointerCallbacks) {

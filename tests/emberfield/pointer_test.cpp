@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <GL/freeglut.h>
 
 #include "fake_mouse.h"
@@ -22,10 +24,10 @@ protected:
         mouse.deliver();
     }
 
-    // At 1000 ms: parked and settled, moved 50 pixels right, then parked again. That warp's event
-    // is not delivered: it stays in flight until the test delivers it, if ever.
-    void leaveAWarpInFlight() {
-        glrec::setElapsedTime(1000);
+    // At atMs: parked and settled, moved 50 pixels right, then parked again. That warp's event is
+    // not delivered: it stays in flight until the test delivers it, if ever.
+    void leaveAWarpInFlight(int atMs = 1000) {
+        glrec::setElapsedTime(atMs);
         parkAndSettle();
         mouse.move(50, 0);
         mouse.deliver();
@@ -107,17 +109,27 @@ TEST_F(PointerTest, MotionInFlightBeforeTheWarpIsCountedOnce) {
     expectRead(512, 512);
 }
 
+// Also across the wrap of GLUT's clock, an int of milliseconds, from 2^31 - 1 to -2^31.
 TEST_F(PointerTest, ALostWarpIsForgottenAfterAbout100Ms) {
-    leaveAWarpInFlight();  // its event is never delivered
-    ASSERT_EQ(mouse.warps(), 2u);
-    pointerMotion(560, 512);  // the pointer is still seen away from the park point
+    for (const int warpMs : {1000, std::numeric_limits<int>::max() - 50}) {
+        SCOPED_TRACE(warpMs);
+        glrec::reset();
+        pointerReset();
+        mouse = FakeMouse();
+        auto later = [&](unsigned int ms) {
+            glrec::setElapsedTime(static_cast<int>(static_cast<unsigned int>(warpMs) + ms));
+        };
+        leaveAWarpInFlight(warpMs);  // its event is never delivered
+        ASSERT_EQ(mouse.warps(), 2u);
+        pointerMotion(560, 512);  // the pointer is still seen away from the park point
 
-    glrec::setElapsedTime(1100);
-    pointerMove(512, 512);
-    EXPECT_EQ(mouse.warps(), 2u) << "100 ms is still within the wait";
-    glrec::setElapsedTime(1101);
-    pointerMove(512, 512);
-    EXPECT_EQ(mouse.warps(), 3u);
+        later(100);
+        pointerMove(512, 512);
+        EXPECT_EQ(mouse.warps(), 2u) << "100 ms is still within the wait";
+        later(101);
+        pointerMove(512, 512);
+        EXPECT_EQ(mouse.warps(), 3u);
+    }
 }
 
 TEST_F(PointerTest, LeavingTheWindowWarpsBackToThePark) {

@@ -1,14 +1,12 @@
 // The frame-rate line: when it is written, what figure it carries and how it is formatted.
 //
-// printFPS keeps its counters in statics for the whole process, so each check starts an interval
-// of its own: one frame far later than any time used before forces a report, which leaves the
-// frame count at 0 and the time base at that frame. Frames are then fed at times relative to it.
-// Every such time stays below 2^24 ms, where a float still holds each millisecond; the test of
-// later times runs in a child process so its coarse clock stays out of the other tests.
+// Each check starts from the program's state at start: no frame counted, the time base at 0.
+// Frames are then fed at times from GLUT's start.
 
 #include <GL/freeglut.h>
 
-#include <cstdlib>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,35 +14,21 @@
 
 namespace {
 
-// Time of the frame that starts the next interval, ms; only ever grows.
-int nextIntervalStart() {
-    static int start = 0;
-    start += 100000;
-    return start;
-}
-
 class FrameRate : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startInterval(); }
+    void TearDown() override { freeScene(); }
+
+    static void startInterval() {
+        freeScene();
         glrec::reset();
-        startInterval();
     }
 
-    void startInterval() {
-        base_ = nextIntervalStart();
-        CoutCapture discard;
-        glrec::setElapsedTime(base_);
-        printFPS();
-        ASSERT_FALSE(discard.text().empty());
-    }
-
-    // One frame at `ms` after the start of the interval.
-    void frameAt(int ms) {
-        glrec::setElapsedTime(base_ + ms);
+    // One frame at `ms` after GLUT started.
+    static void frameAt(int ms) {
+        glrec::setElapsedTime(ms);
         printFPS();
     }
-
-    int base_ = 0;
 };
 
 TEST_F(FrameRate, ReportsFramesPerSecondInTheStreamsDefaultFormat) {
@@ -98,14 +82,10 @@ TEST_F(FrameRate, EachReportCountsTheFramesSinceThePreviousOne) {
     EXPECT_EQ(out.text(), "7.33333\n20.5\n");  // 41 frames in 2000 ms
 }
 
-// What a run from 2^24 ms on writes: from there a float holds even milliseconds only, so a frame
-// 1001 ms after the time base reads as 1000 (no report) and one 2003 ms after it as 2004.
-std::string writtenPastTwoTo24Milliseconds() {
+// From 2^24 ms on a float holds even milliseconds only, so a frame 1001 ms after the time base
+// reads as 1000 (no report) and one 2003 ms after it as 2004.
+TEST_F(FrameRate, ReportsGoOnPastTwoTo24MillisecondsOnACoarserClock) {
     constexpr int kStart = 1 << 24;
-    auto frameAt = [](int ms) {
-        glrec::setElapsedTime(ms);
-        printFPS();
-    };
     {
         CoutCapture discard;
         frameAt(kStart);
@@ -115,21 +95,32 @@ std::string writtenPastTwoTo24Milliseconds() {
     frameAt(kStart + 1001);
     frameAt(kStart + 1002);
     frameAt(kStart + 2003);
-    return out.text();
+    EXPECT_EQ(out.text(), "2.99401\n0.998004\n");
 }
 
-TEST(FrameRateLongRun, ReportsGoOnPastTwoTo24MillisecondsOnACoarserClock) {
-    EXPECT_EXIT(
-        {
-            const std::string expected = "2.99401\n0.998004\n";
-            const std::string got = writtenPastTwoTo24Milliseconds();
-            if (got != expected) {
-                std::cerr << "wrote [" << got << "], expected [" << expected << "]";
-                std::exit(1);
-            }
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+// GLUT's clock is an int of milliseconds: after 24.8 days it wraps from 2^31 - 1 to -2^31. The
+// reports go on across the wrap, about once a second, with the figure they had before it.
+TEST_F(FrameRate, ReportsGoOnAcrossTheWrapOfGlutsClock) {
+    int clock = std::numeric_limits<int>::max() - 500;
+    {
+        CoutCapture discard;
+        frameAt(clock);
+    }
+    CoutCapture out;
+    // Ten frames a second for ten seconds; the clock wraps in the first.
+    for (int i = 0; i < 100; ++i) {
+        clock = static_cast<int>(static_cast<unsigned int>(clock) + 100u);
+        frameAt(clock);
+    }
+    ASSERT_LT(clock, 0);
+    std::istringstream lines(out.text());
+    int reports = 0;
+    for (double rate = 0.0; lines >> rate; ++reports) {
+        // Times past 2^31 ms are floats in steps of 256 ms: the intervals are 1024 ms or so.
+        EXPECT_GT(rate, 8.0);
+        EXPECT_LT(rate, 12.0);
+    }
+    EXPECT_GE(reports, 8);
 }
 
 }  // namespace

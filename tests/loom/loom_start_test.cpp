@@ -28,8 +28,8 @@ TEST(LoomStart, MainOpensTheWindowInitsInstallsTheCallbacksAndRunsTheLoop) {
     std::vector<std::string> expected = {"glutInit", "glutInitDisplayMode", "glutInitWindowSize",
                                          "glutInitWindowPosition", "glutCreateWindow"};
     expected.insert(expected.end(), kInitCalls.begin(), kInitCalls.end());
-    expected.insert(expected.end(),
-                    {"glutKeyboardFunc", "glutDisplayFunc", "glutIdleFunc", "glutMainLoop"});
+    expected.insert(expected.end(), {"glutKeyboardFunc", "glutDisplayFunc", "glutIdleFunc",
+                                     "glutWindowStatusFunc", "glutMainLoop"});
     EXPECT_EQ(glrec::names(), expected);
 
     EXPECT_EQ(glrec::named("glutInit")[0][0], 1.0);
@@ -46,6 +46,7 @@ TEST(LoomStart, MainOpensTheWindowInitsInstallsTheCallbacksAndRunsTheLoop) {
     EXPECT_EQ(cb.keyboard, &keyboard);
     EXPECT_EQ(cb.display, &display);
     EXPECT_EQ(cb.idle, &idle);
+    EXPECT_EQ(cb.windowStatus, &windowStatus);
     EXPECT_EQ(cb.reshape, nullptr);
     EXPECT_EQ(cb.special, nullptr);
     EXPECT_EQ(cb.keyboardUp, nullptr);
@@ -109,6 +110,29 @@ TEST_F(LoomScene, IdleOnlyAsksForTheNextFrame) {
     const std::vector<double> before = sceneState(*MyCloth, *MyEmtH);
     idle();
     EXPECT_EQ(glrec::names(), std::vector<std::string>{"glutPostRedisplay"});
+    EXPECT_EQ(sceneState(*MyCloth, *MyEmtH), before);
+}
+
+// The toolkit draws nothing in a hidden window; an idle callback asking for frames there would
+// keep the program spinning. It goes while the window is hidden and comes back when it shows.
+TEST_F(LoomScene, AHiddenWindowAsksForNoFrames) {
+    struct Case {
+        const char* what;
+        int status;
+        bool idles;
+    };
+    const Case cases[] = {
+        {"unmapped or minimised", GLUT_HIDDEN, false},
+        {"shown whole again", GLUT_FULLY_RETAINED, true},
+        {"fully covered", GLUT_FULLY_COVERED, false},
+        {"partly covered", GLUT_PARTIALLY_RETAINED, true},
+    };
+    const std::vector<double> before = sceneState(*MyCloth, *MyEmtH);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        windowStatus(c.status);
+        EXPECT_EQ(glrec::callbacks().idle, c.idles ? &idle : nullptr);
+    }
     EXPECT_EQ(sceneState(*MyCloth, *MyEmtH), before);
 }
 

@@ -16,12 +16,12 @@
 
 constexpr bool kPlain = LOOM_PLAIN_VARIANT != 0;
 
-// Deletes the scene objects of the application, if any, so that no test leaks them.
+// Deletes the scene objects of the application, if any, so that no test leaks them, and puts
+// the rest of its state back to its start.
 inline void freeScene() {
     delete MyCloth;
     delete MyEmtH;
-    MyCloth = nullptr;
-    MyEmtH = nullptr;
+    loomState = LoomState{};
 }
 
 // The scene as the program starts it, on a restarted random stream, with an empty call log.
