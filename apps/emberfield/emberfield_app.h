@@ -10,6 +10,10 @@
 // library's time().
 namespace emberfield {
 
+// The scene's fixed figures, which the tests and benchmarks that build it take from here.
+constexpr int kMaxEmitters = 16;         // slots of the emitter collection
+constexpr float kEmitterStep = 0.0029f;  // simulated seconds per drawn frame
+
 extern int windowWidth;  // window size requested at start; viewport, aspect and overlay
 extern int windowHeight;
 extern int timerInterval;  // camera timer period, milliseconds
