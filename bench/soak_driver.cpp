@@ -19,6 +19,7 @@
 // or its resident memory grows by more than 10 % after the first minute.
 
 #include "app_process.h"
+#include "cloth.h"
 #include "image.h"
 #include "x_server.h"
 #include "x_window.h"
@@ -72,8 +73,12 @@ Profile profileFor(const std::string& title) {
     if (title == "emberfield") {
         return {"wasdWASD0123456", true, 0};
     }
+    std::string layoutKeys;
+    for (int layout = 1; layout <= Cloth::kLayouts; ++layout) {
+        layoutKeys += static_cast<char>('0' + layout);
+    }
     // The springs view switches the whole picture between surface and lines.
-    return {"Rr12345678SsWwfg", false, 's'};
+    return {"Rr" + layoutKeys + "SsWwfg", false, 's'};
 }
 
 [[noreturn]] void usage(const std::string& why) {

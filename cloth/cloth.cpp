@@ -139,6 +139,12 @@ void Cloth::reset(int layout) {
     }
 }
 
+r_emtHandler* Cloth::resetOnFreshCollection(int layout) {
+    emitters = new r_emtHandler(kEmitterSlots);
+    reset(layout);
+    return emitters;
+}
+
 void Cloth::setGround(float height) {
     ground = height;
 }

@@ -52,6 +52,11 @@ public:
     static constexpr float kEmitterFrameStep = 0.005f;
     // Emitter space is the drawing space divided by this.
     static constexpr float kEmitterScale = 15.0f;
+    // Slots of the programs' emitter collection: room for the 400 emitters a cloth can make per
+    // reset.
+    static constexpr int kEmitterSlots = 1000;
+    // The layouts that reset lays out, 1 to kLayouts; the programs' keys 1 to kLayouts pick them.
+    static constexpr int kLayouts = 8;
     // The fire positions the programs offer: the top right corner (row 0, column 19), where a
     // cloth starts, and a point in the middle (row 9, column 10).
     static constexpr int kCornerFirePos = kSide - 1;
@@ -71,9 +76,14 @@ public:
     // The collection must be empty; the new cloth is in layout 1, ready to step and draw.
     explicit Cloth(r_emtHandler* emitterCollection);
 
-    // Back to the start state in layout 1 to 8 (any other value pins nothing). Keeps emitters,
-    // showSprings and firePos; the collection must be empty. A firePos off the grid lights nothing.
+    // Back to the start state in layout 1 to kLayouts (any other value pins nothing). Keeps
+    // emitters, showSprings and firePos; the collection must be empty. A firePos off the grid
+    // lights nothing.
     void reset(int layout);
+    // What the programs' layout keys do: points the cloth at a new, empty collection of
+    // kEmitterSlots (the reset numbers its emitters from 0), then resets it in the layout. Returns
+    // that collection; the caller owns it, and frees the old one, whose emitters are all gone.
+    r_emtHandler* resetOnFreshCollection(int layout);
     // The next reset sets the ground again. A ground above the lower half of the hanging cloth
     // (a value below about 8) squashes many rows onto it in one step, which flings the cloth into
     // stretches where the step is no longer stable and positions grow without bound.

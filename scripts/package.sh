@@ -13,9 +13,9 @@ cd "$(dirname "$0")/.."
 
 # CPack's dependency list needs dpkg-shlibdeps (dpkg-dev) and file.
 scripts/setup.sh dpkg-dev file lintian desktop-file-utils
-programs=(emberloom plainloom emberfield)
-scripts/build.sh default "${programs[@]}" >/dev/null
-scripts/build-windows.sh "${programs[@]}" >/dev/null
+. scripts/program_path.sh
+scripts/build.sh default "${all_programs[@]}" >/dev/null
+scripts/build-windows.sh "${all_programs[@]}" >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
 [ -n "$version" ] || { echo "package.sh: no project version in build/release" >&2; exit 1; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test through ctest: first the optimised build
 # (unit and end-to-end tests), then the unit tests built with Clang, then the unit and end-to-end
-# tests again under AddressSanitizer and UBSan, and a one-minute soak of each program on that
-# build.
+# tests again under AddressSanitizer and UBSan with assertions on, the benchmarks for a few
+# iterations, and a one-minute soak of each program on that build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -40,13 +40,9 @@ char (&s)[32] = fieldState.s;
 namespace {
 
 // Emitter slots by order of creation: 0 and 1 at start-up, 2 to 4 from key 3, then key 5's nine.
-constexpr int kMaxEmitters = 16;
 constexpr int kBigFireSlot = 2;
 constexpr int kFirstKey5Slot = 5;
 constexpr int kKey5Fires = 9;
-
-// Simulated seconds per drawn frame.
-constexpr float kEmitterStep = 0.0029f;
 
 void lightBigFire() {
     if (bigFireLit) {

@@ -11,6 +11,10 @@
 // library's time().
 namespace emberfield {
 
+// The scene's fixed figures, which the tests and benchmarks that build it take from here.
+constexpr int kMaxEmitters = 16;         // slots of the emitter collection
+constexpr float kEmitterStep = 0.0029f;  // simulated seconds per drawn frame
+
 // Everything the program keeps from one callback to the next, in one value: FieldState{} is the
 // state at start, and one assignment puts all of it back (the tests do, between runs). A value
 // added later belongs here too.

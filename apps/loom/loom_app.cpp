@@ -30,8 +30,6 @@ namespace {
 constexpr bool kPlain = LOOM_PLAIN_VARIANT != 0;
 constexpr const char* kTitle = kPlain ? "plainloom" : "emberloom";
 
-constexpr int kEmitterSlots = 1000;  // room for the 400 emitters a cloth can make per reset
-
 // The camera that init sets; the particles are turned towards it in unscaled coordinates.
 constexpr float kEyeX = 9.5f;
 constexpr float kEyeY = -10.0f;
@@ -72,7 +70,7 @@ void init() {
     glMatrixMode(GL_MODELVIEW);
     gluLookAt(kEyeX, kEyeY, kEyeZ, kEyeX, kEyeY, 0.0, 0.0, 1.0, 0.0);
 
-    MyEmtH = new r_emtHandler(kEmitterSlots);
+    MyEmtH = new r_emtHandler(Cloth::kEmitterSlots);
     MyCloth = new Cloth(MyEmtH);
 }
 
@@ -133,7 +131,7 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
             // The cloth holds no emitter of its own, so deleting the collection first is safe.
             delete MyEmtH;
             delete MyCloth;
-            MyEmtH = new r_emtHandler(kEmitterSlots);
+            MyEmtH = new r_emtHandler(Cloth::kEmitterSlots);
             MyCloth = new Cloth(MyEmtH);
             break;
         case '1':
@@ -144,12 +142,11 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
         case '6':
         case '7':
         case '8':
-            // Every flame of the old layout goes with its collection. The reset numbers its
-            // emitters from 0, so the kept cloth must be on the new, empty one before it runs.
+            // Every flame of the old layout goes with its collection; the kept cloth is re-laid
+            // on a new one.
+            static_assert(Cloth::kLayouts == 8, "one key for each of the cloth's layouts");
             delete MyEmtH;
-            MyEmtH = new r_emtHandler(kEmitterSlots);
-            MyCloth->emitters = MyEmtH;
-            MyCloth->reset(key - '0');
+            MyEmtH = MyCloth->resetOnFreshCollection(key - '0');
             break;
         case 'S':
         case 's':

@@ -71,7 +71,7 @@ TEST_P(ClothLongRun, StaysFiniteInTheWindUntilTheFireIsOut) {
     RecordProperty("burnt", burnt);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLayout, ClothLongRun, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryLayout, ClothLongRun, ::testing::Range(0, Cloth::kLayouts + 2));
 
 namespace {
 

@@ -15,7 +15,7 @@ static_assert(!Cloth::igniteOnReset, "built against the cloth that never burns")
 // Nothing is lit, so over a long run the cloth's only draws are the wind's, and no emitter is
 // ever made.
 TEST(ClothPlain, NeverBurnsAndDrawsOnlyForTheWind) {
-    for (int layout = 0; layout <= 9; ++layout) {
+    for (int layout = 0; layout <= Cloth::kLayouts + 1; ++layout) {
         SCOPED_TRACE(layout);
         ClothScene scene(layout);
         randomRestart();
@@ -59,7 +59,7 @@ TEST(ClothPlain, ResetStepAndDrawDoNotAllocate) {
     glrec::setRecording(false);
     scene.cloth->showSprings = true;
     const std::uint64_t before = allocations;
-    for (int layout = 0; layout <= 9; ++layout) {
+    for (int layout = 0; layout <= Cloth::kLayouts + 1; ++layout) {
         scene.cloth->reset(layout);
         scene.cloth->wind = true;
         scene.step(5);

@@ -55,7 +55,7 @@ const std::vector<LayoutCase>& layoutCases() {
         {7, cells(0, 0, 19), join({cells(10, 0, 19), cells(11, 0, 19)}), 9.81f, 25.0f},
         {8, column19(), {}, 3.0f, 35.0f},
         {0, {}, {}, 9.81f, 25.0f},
-        {9, {}, {}, 9.81f, 25.0f},
+        {Cloth::kLayouts + 1, {}, {}, 9.81f, 25.0f},
         {-1, {}, {}, 9.81f, 25.0f},
     };
     return cases;

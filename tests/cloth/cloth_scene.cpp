@@ -8,7 +8,7 @@
 ClothScene::ClothScene(int layout) {
     randomRestart();
     glrec::reset();
-    emitters = std::make_unique<r_emtHandler>(1000);
+    emitters = std::make_unique<r_emtHandler>(Cloth::kEmitterSlots);
     cloth = std::make_unique<Cloth>(emitters.get());
     if (layout != 1) {
         reset(layout);
@@ -16,11 +16,7 @@ ClothScene::ClothScene(int layout) {
 }
 
 void ClothScene::reset(int layout) {
-    // The cloth must point at the new collection before it resets; the old one goes after.
-    auto fresh = std::make_unique<r_emtHandler>(1000);
-    cloth->emitters = fresh.get();
-    emitters = std::move(fresh);
-    cloth->reset(layout);
+    emitters.reset(cloth->resetOnFreshCollection(layout));
 }
 
 void ClothScene::step(int n) {

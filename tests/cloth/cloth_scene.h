@@ -1,6 +1,6 @@
 #pragma once
 
-// The cloth as the programs make it: a Cloth on a fresh collection of 1000 emitter slots, with
+// The cloth as the programs make it: a Cloth on a fresh collection of the programs' size, with
 // the random stream and the GL log started afresh, stepped with the programs' fixed steps.
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ struct ClothScene {
     // Builds the cloth (which resets in layout 1) and then resets it in the given layout.
     explicit ClothScene(int layout = 1);
 
-    // Resets on a fresh, empty collection, as the keyboard does.
+    // Resets on a fresh, empty collection, as the layout keys do.
     void reset(int layout);
     // n cloth steps alone.
     void step(int n = 1);

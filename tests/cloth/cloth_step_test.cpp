@@ -351,7 +351,7 @@ TEST(ClothStep, LayoutSevenFallsInTwo) {
 
 // With nothing pinned the whole cloth comes down and lies in a heap on the ground.
 TEST(ClothStep, UnpinnedLayoutsFallToTheGround) {
-    for (int layout : {0, 9, -1}) {
+    for (int layout : {0, Cloth::kLayouts + 1, -1}) {
         SCOPED_TRACE(layout);
         ClothScene scene(layout);
         scene.douse();

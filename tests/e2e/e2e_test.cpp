@@ -8,6 +8,11 @@ namespace e2e {
 
 namespace {
 
+std::vector<std::string (*)()>& prerequisites() {
+    static std::vector<std::string (*)()> checks;
+    return checks;
+}
+
 // Suite.Test, made safe for a file name (parameterised tests carry a '/').
 std::string currentTestName() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -18,9 +23,19 @@ std::string currentTestName() {
 
 }  // namespace
 
+void requireForEveryTest(std::string (*check)()) {
+    prerequisites().push_back(check);
+}
+
 void E2eTest::SetUp() {
     if (XServer::findExecutable().empty()) {
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); end-to-end tests need it";
+    }
+    for (auto check : prerequisites()) {
+        const std::string missing = check();
+        if (!missing.empty()) {
+            GTEST_SKIP() << missing;
+        }
     }
 }
 

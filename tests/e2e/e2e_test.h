@@ -1,7 +1,7 @@
 #pragma once
 
-// The fixture of every end-to-end test: skips when Xvfb is missing, and starts a program in a
-// session of its own that ends with the test.
+// The fixture of every end-to-end test: skips when Xvfb or another prerequisite is missing, and
+// starts a program in a session of its own that ends with the test.
 
 #include "app_session.h"
 #include "wine_programs.h"
@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 namespace e2e {
+
+// Adds a prerequisite of every test in the executable, checked in each test's SetUp: the check
+// returns why the tests cannot run here (each then skips with that reason), or "" when they can.
+void requireForEveryTest(std::string (*check)());
 
 class E2eTest : public ::testing::Test {
 protected:

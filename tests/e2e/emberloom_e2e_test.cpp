@@ -3,6 +3,7 @@
 // Pixel positions below are those of the 500 x 500 window with the fixed camera: the whole cloth,
 // hanging from its top row, covers about x 135..362 and y 129..399, and the ground is near y 430.
 
+#include "cloth.h"
 #include "e2e_test.h"
 #include "loom_scene.h"
 
@@ -110,7 +111,8 @@ TEST_F(EmberloomTest, SpringsViewShowsRedLinesInsteadOfTheSurface) {
     EXPECT_TRUE(s.waitFor(showsSpringLines)) << s.report("springs-on");
     // Keys without a command change nothing; a layout key keeps the springs view. Layout 2 shows
     // in the lines too: no line where its top edge sags.
-    s.tap("09FGx2");
+    const char pastTheLayouts = static_cast<char>('1' + Cloth::kLayouts);
+    s.tap(std::string("0") + pastTheLayouts + "FGx2");
     EXPECT_TRUE(s.waitFor([](const Image& frame) {
         return showsSpringLines(frame) && coverage(frame, isSpringRed, {165, 132, 225, 150}) < 0.05;
     })) << s.report("springs-kept");

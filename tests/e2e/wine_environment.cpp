@@ -1,28 +1,27 @@
 // Linked into the tests of the Windows programs only: every test skips unless the environment
-// says where the programs are and wine is installed.
+// says where the programs are and wine is installed. Each test skips in its own SetUp, so that
+// GoogleTest and ctest report it as skipped.
 
+#include "e2e_test.h"
 #include "wine_programs.h"
 
-#include <gtest/gtest.h>
+#include <string>
 
 namespace e2e {
 namespace {
 
-class WineEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (windowsProgram("emberloom").empty()) {
-            GTEST_SKIP() << "EMBER_WINE_PROGRAMS is not set: it names the folder of the Windows "
-                            "programs (scripts/test-windows.sh sets it)";
-        }
-        if (wineExecutable().empty()) {
-            GTEST_SKIP() << "wine is not installed (Debian packages wine and wine64)";
-        }
+std::string wineMissing() {
+    if (windowsProgram("emberloom").empty()) {
+        return "EMBER_WINE_PROGRAMS is not set: it names the folder of the Windows programs "
+               "(scripts/test-windows.sh sets it)";
     }
-};
+    if (wineExecutable().empty()) {
+        return "wine is not installed (Debian packages wine and wine64)";
+    }
+    return "";
+}
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+[[maybe_unused]] const bool registered = (requireForEveryTest(wineMissing), true);
 
 }  // namespace
 }  // namespace e2e

@@ -146,7 +146,7 @@ TEST_F(LoomScene, SpringsAreDrawnAfterTheClearAndBeforeTheTurn) {
 // which they run decides what each of them gets.
 std::vector<double> steppedByHand(int frames, bool clothFirst) {
     randomRestart();
-    auto emitters = std::make_unique<r_emtHandler>(1000);
+    auto emitters = std::make_unique<r_emtHandler>(Cloth::kEmitterSlots);
     auto cloth = std::make_unique<Cloth>(emitters.get());
     addBusyEmitter(*emitters);
     cloth->wind = true;

@@ -196,7 +196,8 @@ TEST_F(LoomScene, KeysWithoutACommandOnlyRedisplay) {
     Cloth* const cloth = MyCloth;
     r_emtHandler* const emitters = MyEmtH;
     const std::vector<double> before = sceneState(*MyCloth, *MyEmtH);
-    for (unsigned char key : {'F', 'G', '0', '9', 'x', 'q', ' ', '\r', '\x7f', '\xff'}) {
+    const char pastTheLayouts = static_cast<char>('1' + Cloth::kLayouts);
+    for (unsigned char key : {'F', 'G', '0', pastTheLayouts, 'x', 'q', ' ', '\r', '\x7f', '\xff'}) {
         SCOPED_TRACE(int(key));
         glrec::reset();
         press(key);
