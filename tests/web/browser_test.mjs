@@ -1,0 +1,404 @@
+// The web build in a real browser: Debian's Chromium, headless with software WebGL, driven by
+// puppeteer-core. Serves the site (and the digest test programs) on 127.0.0.1 at a free port,
+// then checks what the X end-to-end tests check, where a browser can: the pages load without a
+// console error, the cloth is blue and burns, S shows the springs, a layout key re-lays the
+// cloth, keys 3 and 5 light the fires, the mouse turns the view under pointer lock, focus loss
+// stops the flight, Escape ends a program, a key button acts as its key; and the state digests
+// computed in the page equal the desktop's.
+//
+//   node browser_test.mjs --chromium PATH --site DIR --digests DIR [--only NAME]
+//
+// Pixels are read from screenshots of the canvas and judged loosely, with the same colour tests
+// and regions as the X end-to-end tests (tests/e2e/image.cpp, loom_scene.cpp).
+
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, normalize, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+const { values: args } = parseArgs({
+  options: {
+    chromium: { type: 'string', default: '/usr/bin/chromium' },
+    site: { type: 'string' },
+    digests: { type: 'string' },
+    only: { type: 'string' },
+  },
+});
+const here = dirname(fileURLToPath(import.meta.url));
+
+// ---------------------------------------------------------------------------------------------
+// Serving: the site at /, the digest test programs and their page under /digests/.
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif',
+};
+
+function fileFor(url) {
+  const path = normalize(decodeURIComponent(new URL(url, 'http://x').pathname));
+  if (path.includes('..')) return null;
+  if (path === '/digests/digest.html') return join(here, 'digest.html');
+  if (path.startsWith('/digests/')) return join(args.digests, path.slice('/digests/'.length));
+  return join(args.site, path === '/' ? 'index.html' : path.slice(1));
+}
+
+const server = createServer((request, response) => {
+  const file = fileFor(request.url);
+  if (!file || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  response.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---------------------------------------------------------------------------------------------
+// The browser.
+
+const profile = mkdtempSync(join(tmpdir(), 'ember-chromium-'));
+const browser = await puppeteer.launch({
+  executablePath: args.chromium,
+  headless: true,
+  userDataDir: profile,
+  args: [
+    '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--window-size=1280,1100',
+  ],
+});
+
+// A program's page, opened and running, with every console error and page error kept.
+async function openPage(path) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
+  const errors = [];
+  const log = [];
+  page.on('console', (message) => {
+    log.push(message.text());
+    if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => errors.push(`page: ${error.message ?? error}`));
+  page.on('requestfailed', (request) => errors.push(`request: ${request.url()}`));
+  await page.goto(origin + path, { waitUntil: 'load' });
+  return { page, errors, log };
+}
+
+async function openProgram(name) {
+  const opened = await openPage(`/${name}.html`);
+  try {
+    await opened.page.waitForSelector('body[data-state="running"]', { timeout: 30000 });
+  } catch (error) {
+    throw new Error(`${name} did not start: ${opened.errors.join('; ')} ${opened.log.join('; ')}`);
+  }
+  return opened;
+}
+
+// The canvas as it is on screen: { width, height, at(x, y) -> [r, g, b] }.
+async function frame(page) {
+  const canvas = await page.$('#canvas');
+  const png = await canvas.screenshot({ encoding: 'base64' });
+  const { width, height, pixels } = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = new OffscreenCanvas(image.width, image.height);
+    const context = c.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, image.width, image.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 8192) {
+      text += String.fromCharCode.apply(null, rgba.subarray(i, i + 8192));
+    }
+    return { width: image.width, height: image.height, pixels: btoa(text) };
+  }, png);
+  const rgba = Buffer.from(pixels, 'base64');
+  return {
+    width, height,
+    at: (x, y) => {
+      const i = (y * width + x) * 4;
+      return [rgba[i], rgba[i + 1], rgba[i + 2]];
+    },
+  };
+}
+
+// The colour tests of the X end-to-end tests.
+const isFire = ([r, g]) => r >= 140 && g >= 24;
+const isClothBlue = ([r, g, b]) => b >= 60 && b > 2 * r && b > 2 * g;
+const isSpringRed = ([r, g, b]) => r >= 60 && g <= 8 && b <= 8;
+const isGrey = (c) => Math.min(...c) >= 25 && Math.max(...c) - Math.min(...c) <= 12;
+
+// Count, bounds and mean position of the pixels that pass `test` in [x0, x1) x [y0, y1).
+function measure(f, test, [x0, y0, x1, y1] = [0, 0, f.width, f.height]) {
+  const s = { count: 0, minX: Infinity, maxX: -1, maxY: -1, sumX: 0, sumY: 0 };
+  for (let y = y0; y < Math.min(y1, f.height); y++) {
+    for (let x = x0; x < Math.min(x1, f.width); x++) {
+      if (!test(f.at(x, y))) continue;
+      s.count++;
+      s.minX = Math.min(s.minX, x);
+      s.maxX = Math.max(s.maxX, x);
+      s.maxY = Math.max(s.maxY, y);
+      s.sumX += x;
+      s.sumY += y;
+    }
+  }
+  s.meanX = s.count ? s.sumX / s.count : NaN;
+  s.meanY = s.count ? s.sumY / s.count : NaN;
+  return s;
+}
+
+const coverage = (f, test, [x0, y0, x1, y1]) =>
+  measure(f, test, [x0, y0, x1, y1]).count / ((x1 - x0) * (y1 - y0));
+
+// Polls frames until `condition` holds for one, or fails with `what` after the deadline.
+async function waitForFrame(page, what, condition, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await frame(page);
+    const result = condition(last);
+    if (result) return last;
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Sends a key to the page as the keyboard does: GLUT reads keyCode from the window's events.
+async function tap(page, key) {
+  await page.keyboard.press(key);
+}
+
+function noErrors({ errors }) {
+  if (errors.length) throw new Error(`errors in the page:\n  ${errors.join('\n  ')}`);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The checks.
+
+// Regions of the 500 x 500 cloth scene (tests/e2e/loom_scene.cpp).
+const kLeftOfCloth = [145, 220, 215, 380];
+const kBelowHangingCloth = [140, 410, 360, 450];
+
+// Regions of the fire scene at start (tests/e2e/emberfield_e2e_test.cpp).
+const kBigFire = [490, 380, 535, 520];
+const kKeyThreeFire = [605, 380, 665, 520];
+const kFrameRateText = [15, 5, 110, 28];
+const kSomeFire = 100;
+
+const checks = {
+  async index() {
+    const opened = await openPage('/');
+    const { page } = opened;
+    const cards = await page.$$eval('section.program', (sections) => sections.map((s) => ({
+      name: s.id,
+      link: s.querySelector('a').getAttribute('href'),
+      picture: s.querySelector('img').naturalWidth > 0,
+      keys: s.querySelectorAll('table.keys tr').length,
+    })));
+    const names = cards.map((c) => c.name).join(' ');
+    if (names !== 'emberloom plainloom emberfield') throw new Error(`programs listed: ${names}`);
+    for (const c of cards) {
+      if (!c.picture || c.keys < 5 || c.link !== `${c.name}.html`) {
+        throw new Error(`${c.name}: ${JSON.stringify(c)}`);
+      }
+    }
+    noErrors(opened);
+    await page.close();
+  },
+
+  async emberloomBurnsAndPrintsItsFrameRate() {
+    const opened = await openProgram('emberloom');
+    const { page } = opened;
+    const size = await page.$eval('#canvas', (c) => [c.width, c.height].join('x'));
+    if (size !== '500x500') throw new Error(`canvas ${size}`);
+    await waitForFrame(page, 'the whole cloth, blue', (f) =>
+      coverage(f, isClothBlue, [150, 220, 320, 380]) >= 0.85);
+    await waitForFrame(page, 'fire at the top right corner', (f) => {
+      const fire = measure(f, isFire);
+      return fire.count >= 30 && fire.minX >= 260 && fire.maxY <= 220;
+    });
+    // The frame-rate line: in the console, and under the canvas.
+    await page.waitForFunction(() => document.querySelector('#fps').textContent !== '',
+      { timeout: 10000 });
+    const shown = Number(await page.$eval('#fps', (o) => o.textContent));
+    if (!(shown > 0) || !opened.log.some((line) => Number(line) > 0)) {
+      throw new Error(`frame rate: shown ${shown}, console ${opened.log.slice(-3)}`);
+    }
+    console.log(`    emberloom: ${shown.toFixed(1)} frames per second`);
+    noErrors(opened);
+    await page.close();
+  },
+
+  async plainloomSpringsAndLayoutKeys() {
+    const opened = await openProgram('plainloom');
+    const { page } = opened;
+    await waitForFrame(page, 'the surface', (f) =>
+      coverage(f, isClothBlue, kLeftOfCloth) >= 0.6 &&
+      coverage(f, isSpringRed, kLeftOfCloth) <= 0.02);
+    if (measure(await frame(page), isFire).count !== 0) throw new Error('plainloom burns');
+    await tap(page, 's');
+    await waitForFrame(page, 'the springs as red lines', (f) =>
+      coverage(f, isSpringRed, kLeftOfCloth) >= 0.08 &&
+      coverage(f, isClothBlue, kLeftOfCloth) <= 0.02);
+    await tap(page, 's');
+    // Layout 7: the top row cut right across, so the lower part falls.
+    await tap(page, '7');
+    await waitForFrame(page, 'the cloth cut in two', (f) =>
+      coverage(f, isClothBlue, [150, 300, 340, 380]) < 0.02 &&
+      coverage(f, isClothBlue, [150, 140, 320, 220]) >= 0.85 &&
+      measure(f, isClothBlue, kBelowHangingCloth).count >= 1000);
+    noErrors(opened);
+    await page.close();
+  },
+
+  async aKeyButtonActsAsItsKey() {
+    const opened = await openProgram('plainloom');
+    const { page } = opened;
+    await waitForFrame(page, 'the surface', (f) => coverage(f, isClothBlue, kLeftOfCloth) >= 0.6);
+    await page.click('#keys button[data-key="S"]');
+    await waitForFrame(page, 'the springs after the S button', (f) =>
+      coverage(f, isSpringRed, kLeftOfCloth) >= 0.08);
+    noErrors(opened);
+    await page.close();
+  },
+
+  async emberfieldFiresTextAndKeysThreeAndFive() {
+    const opened = await openProgram('emberfield');
+    const { page } = opened;
+    const size = await page.$eval('#canvas', (c) => [c.width, c.height].join('x'));
+    if (size !== '1024x768') throw new Error(`canvas ${size}`);
+    await waitForFrame(page, 'the start-up fires', (f) =>
+      measure(f, isFire, kBigFire).count >= kSomeFire);
+    await waitForFrame(page, 'the frame-rate text', (f) =>
+      measure(f, isGrey, kFrameRateText).count >= 50);
+    const before = measure(await frame(page), isFire).count;
+    await tap(page, '3');
+    await waitForFrame(page, 'the big fire of key 3', (f) =>
+      measure(f, isFire, kKeyThreeFire).count >= kSomeFire);
+    // Key 5 lights nine fires above the eye: seen once the view turns up.
+    await tap(page, '5');
+    await waitForFrame(page, 'more fire after key 5', (f) =>
+      measure(f, isFire).count > before * 1.5, 30);
+    noErrors(opened);
+    await page.close();
+  },
+
+  async mouseUnderPointerLockTurnsTheView() {
+    const opened = await openProgram('emberfield');
+    const { page } = opened;
+    const centre = async () => {
+      const f = await waitForFrame(page, 'the fires', (g) =>
+        measure(g, isFire).count >= kSomeFire);
+      return measure(f, isFire).meanX;
+    };
+    const box = await (await page.$('#canvas')).boundingBox();
+    await page.mouse.move(box.x + 300, box.y + 300);
+    await page.mouse.click(box.x + 300, box.y + 300);
+    await page.waitForFunction(() => document.pointerLockElement !== null, { timeout: 5000 });
+    const before = await centre();
+    // Pointer right: the view turns right, the fires move left.
+    for (let i = 1; i <= 10; i++) {
+      await page.mouse.move(box.x + 300 + 10 * i, box.y + 300);
+    }
+    await sleep(300);
+    const after = await centre();
+    if (!(before - after > 40)) throw new Error(`fires moved from ${before} to ${after}`);
+    noErrors(opened);
+    await page.close();
+  },
+
+  async focusLossStopsTheFlight() {
+    const opened = await openProgram('emberfield');
+    const { page } = opened;
+    const start = await waitForFrame(page, 'the fires', (f) =>
+      measure(f, isFire).count >= kSomeFire);
+    const base = measure(start, isFire).maxY;
+    // W held brings the eye closer: the fires' base drops on screen.
+    await page.keyboard.down('w');
+    await waitForFrame(page, 'the eye moving closer', (f) =>
+      measure(f, isFire).maxY >= base + 20, 10);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await sleep(200);
+    const stopped = measure(await frame(page), isFire).maxY;
+    await sleep(700);
+    const later = measure(await frame(page), isFire).maxY;
+    await page.keyboard.up('w');
+    if (Math.abs(later - stopped) > 6) {
+      throw new Error(`the eye flew on with the window unfocused: base ${stopped} -> ${later}`);
+    }
+    noErrors(opened);
+    await page.close();
+  },
+
+  async escapeEndsEachProgram() {
+    for (const name of ['emberloom', 'plainloom', 'emberfield']) {
+      const opened = await openProgram(name);
+      const { page } = opened;
+      await sleep(500);
+      await tap(page, 'Escape');
+      await page.waitForSelector('body[data-state="ended"]', { timeout: 5000 });
+      const status = await page.$eval('#status', (s) => s.textContent);
+      if (!/ended/.test(status) || !/Reload/.test(status)) throw new Error(`status: ${status}`);
+      // The loop has stopped: the picture stays as it is.
+      const a = await (await page.$('#canvas')).screenshot({ encoding: 'base64' });
+      await sleep(400);
+      const b = await (await page.$('#canvas')).screenshot({ encoding: 'base64' });
+      if (a !== b) throw new Error(`${name} still draws after Escape`);
+      noErrors(opened);
+      await page.close();
+    }
+  },
+
+  async statesInTheBrowserEqualTheDesktopDigests() {
+    for (const test of ['web_cloth_digest_test', 'web_field_digest_test']) {
+      const opened = await openPage(`/digests/digest.html?test=${test}`);
+      const { page } = opened;
+      await page.waitForFunction(() => window.digestResult !== undefined, { timeout: 120000 });
+      const result = await page.evaluate(() => window.digestResult);
+      if (result.status !== 0 || !/\[  PASSED  \] 1 test/.test(result.output)) {
+        throw new Error(`${test} in the browser:\n${result.output}`);
+      }
+      noErrors(opened);
+      await page.close();
+    }
+  },
+};
+
+// ---------------------------------------------------------------------------------------------
+
+let failed = 0;
+try {
+  const renderer = await (async () => {
+    const page = await browser.newPage();
+    const name = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'none';
+    });
+    await page.close();
+    return name;
+  })();
+  console.log(`${await browser.version()}, WebGL: ${renderer}`);
+  for (const [name, check] of Object.entries(checks)) {
+    if (args.only && !name.includes(args.only)) continue;
+    const started = Date.now();
+    try {
+      await check();
+      console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL ${name}: ${error.message}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(failed ? `${failed} failed` : 'all passed');
+process.exit(failed ? 1 : 0);
