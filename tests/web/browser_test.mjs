@@ -6,13 +6,15 @@
 // stops the flight, Escape ends a program, a key button acts as its key; and the state digests
 // computed in the page equal the desktop's.
 //
-//   node browser_test.mjs --chromium PATH --site DIR --digests DIR [--only NAME]
+//   node browser_test.mjs --chromium PATH --site DIR --digests DIR [--artifacts DIR] [--only NAME]
+//
+// A check that waits in vain for a frame leaves that frame in the artifacts folder.
 //
 // Pixels are read from screenshots of the canvas and judged loosely, with the same colour tests
 // and regions as the X end-to-end tests (tests/e2e/image.cpp, loom_scene.cpp).
 
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,6 +27,7 @@ const { values: args } = parseArgs({
     site: { type: 'string' },
     digests: { type: 'string' },
     only: { type: 'string' },
+    artifacts: { type: 'string', default: tmpdir() },
   },
 });
 const here = dirname(fileURLToPath(import.meta.url));
@@ -118,7 +121,7 @@ async function frame(page) {
   }, png);
   const rgba = Buffer.from(pixels, 'base64');
   return {
-    width, height,
+    width, height, png,
     at: (x, y) => {
       const i = (y * width + x) * 4;
       return [rgba[i], rgba[i + 1], rgba[i + 2]];
@@ -163,7 +166,9 @@ async function waitForFrame(page, what, condition, seconds = 20) {
     const result = condition(last);
     if (result) return last;
   }
-  throw new Error(`timed out waiting for ${what}`);
+  const file = join(args.artifacts, `browser-test-${what.replace(/[^a-z0-9]+/gi, '-')}.png`);
+  if (last) writeFileSync(file, Buffer.from(last.png, 'base64'));
+  throw new Error(`timed out waiting for ${what} (last frame: ${file})`);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -234,24 +239,33 @@ const checks = {
     await page.close();
   },
 
-  async plainloomSpringsAndLayoutKeys() {
+  async plainloomNeverBurnsAndShowsItsSprings() {
     const opened = await openProgram('plainloom');
     const { page } = opened;
     await waitForFrame(page, 'the surface', (f) =>
       coverage(f, isClothBlue, kLeftOfCloth) >= 0.6 &&
       coverage(f, isSpringRed, kLeftOfCloth) <= 0.02);
+    await sleep(1000);
     if (measure(await frame(page), isFire).count !== 0) throw new Error('plainloom burns');
     await tap(page, 's');
     await waitForFrame(page, 'the springs as red lines', (f) =>
       coverage(f, isSpringRed, kLeftOfCloth) >= 0.08 &&
       coverage(f, isClothBlue, kLeftOfCloth) <= 0.02);
-    await tap(page, 's');
+    noErrors(opened);
+    await page.close();
+  },
+
+  async aLayoutKeyReLaysTheCloth() {
+    const opened = await openProgram('emberloom');
+    const { page } = opened;
+    await waitForFrame(page, 'the whole cloth', (f) =>
+      coverage(f, isClothBlue, [150, 220, 320, 380]) >= 0.85);
     // Layout 7: the top row cut right across, so the lower part falls.
     await tap(page, '7');
     await waitForFrame(page, 'the cloth cut in two', (f) =>
       coverage(f, isClothBlue, [150, 300, 340, 380]) < 0.02 &&
       coverage(f, isClothBlue, [150, 140, 320, 220]) >= 0.85 &&
-      measure(f, isClothBlue, kBelowHangingCloth).count >= 1000);
+      measure(f, isClothBlue, kBelowHangingCloth).count >= 1000, 40);
     noErrors(opened);
     await page.close();
   },
@@ -291,23 +305,38 @@ const checks = {
   async mouseUnderPointerLockTurnsTheView() {
     const opened = await openProgram('emberfield');
     const { page } = opened;
-    const centre = async () => {
-      const f = await waitForFrame(page, 'the fires', (g) =>
-        measure(g, isFire).count >= kSomeFire);
-      return measure(f, isFire).meanX;
+    // The fires' centre once it has stood still for a few frames.
+    const steadyCentre = async () => {
+      let centre = -100;
+      let still = 0;
+      await waitForFrame(page, 'the fires at rest', (f) => {
+        const fire = measure(f, isFire);
+        const same = fire.count >= kSomeFire && Math.abs(fire.meanX - centre) <= 5;
+        still = same ? still + 1 : 0;
+        if (!same && fire.count >= kSomeFire) centre = fire.meanX;
+        return still >= 3;
+      });
+      return centre;
     };
     const box = await (await page.$('#canvas')).boundingBox();
-    await page.mouse.move(box.x + 300, box.y + 300);
-    await page.mouse.click(box.x + 300, box.y + 300);
+    const x = box.x + 300;
+    const y = box.y + 300;
+    await page.mouse.move(x, y);
+    await page.mouse.click(x, y);
     await page.waitForFunction(() => document.pointerLockElement !== null, { timeout: 5000 });
-    const before = await centre();
-    // Pointer right: the view turns right, the fires move left.
-    for (let i = 1; i <= 10; i++) {
-      await page.mouse.move(box.x + 300 + 10 * i, box.y + 300);
-    }
-    await sleep(300);
-    const after = await centre();
-    if (!(before - after > 40)) throw new Error(`fires moved from ${before} to ${after}`);
+    // The pointer from x0 to x1 in ten steps; under the lock only the movement counts.
+    const sweep = async (x0, x1) => {
+      for (let i = 1; i <= 10; i++) await page.mouse.move(x0 + ((x1 - x0) * i) / 10, y);
+    };
+    const before = await steadyCentre();
+    // As on the desktop: 100 pixels right turn the view about 4.5 degrees right, and the fires
+    // move about 47 pixels left; the same movement back brings them back.
+    await sweep(x, x + 100);
+    const shift = before - (await steadyCentre());
+    if (!(shift >= 30 && shift <= 65)) throw new Error(`the fires moved ${shift} pixels left`);
+    await sweep(x + 100, x);
+    const back = await steadyCentre();
+    if (Math.abs(back - before) > 10) throw new Error(`the fires came back to ${back}, not ${before}`);
     noErrors(opened);
     await page.close();
   },
