@@ -13,13 +13,12 @@
 // Pixels are read from screenshots of the canvas and judged loosely, with the same colour tests
 // and regions as the X end-to-end tests (tests/e2e/image.cpp, loom_scene.cpp).
 
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, extname, normalize, dirname } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, serve, siteFile } from './chromium.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -32,48 +31,15 @@ const { values: args } = parseArgs({
 });
 const here = dirname(fileURLToPath(import.meta.url));
 
-// ---------------------------------------------------------------------------------------------
 // Serving: the site at /, the digest test programs and their page under /digests/.
-
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif',
-};
-
-function fileFor(url) {
-  const path = normalize(decodeURIComponent(new URL(url, 'http://x').pathname));
-  if (path.includes('..')) return null;
+const server = await serve((path) => {
   if (path === '/digests/digest.html') return join(here, 'digest.html');
   if (path.startsWith('/digests/')) return join(args.digests, path.slice('/digests/'.length));
-  return join(args.site, path === '/' ? 'index.html' : path.slice(1));
-}
-
-const server = createServer((request, response) => {
-  const file = fileFor(request.url);
-  if (!file || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  response.end(readFileSync(file));
+  return siteFile(args.site, path);
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-// ---------------------------------------------------------------------------------------------
-// The browser.
-
-const profile = mkdtempSync(join(tmpdir(), 'ember-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: args.chromium,
-  headless: true,
-  userDataDir: profile,
-  args: [
-    '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--window-size=1280,1100',
-  ],
-});
+const { origin } = server;
+const chromium = await launchChromium(args.chromium);
+const { browser } = chromium;
 
 // A program's page, opened and running, with every console error and page error kept.
 async function openPage(path) {
@@ -169,6 +135,18 @@ async function waitForFrame(page, what, condition, seconds = 20) {
   const file = join(args.artifacts, `browser-test-${what.replace(/[^a-z0-9]+/gi, '-')}.png`);
   if (last) writeFileSync(file, Buffer.from(last.png, 'base64'));
   throw new Error(`timed out waiting for ${what} (last frame: ${file})`);
+}
+
+// Frames the program draws per second, counted over `ms` after each display callback.
+async function framesPerSecond(page, ms = 3000) {
+  return page.evaluate((span) => new Promise((resolve) => {
+    let frames = 0;
+    Module.postMainLoop = () => { frames++; };
+    setTimeout(() => {
+      Module.postMainLoop = null;
+      resolve((frames * 1000) / span);
+    }, span);
+  }), ms);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -281,7 +259,7 @@ const checks = {
     await page.close();
   },
 
-  async emberfieldFiresTextAndKeysThreeAndFive() {
+  async emberfieldFiresTextAndKeyThree() {
     const opened = await openProgram('emberfield');
     const { page } = opened;
     const size = await page.$eval('#canvas', (c) => [c.width, c.height].join('x'));
@@ -290,14 +268,36 @@ const checks = {
       measure(f, isFire, kBigFire).count >= kSomeFire);
     await waitForFrame(page, 'the frame-rate text', (f) =>
       measure(f, isGrey, kFrameRateText).count >= 50);
-    const before = measure(await frame(page), isFire).count;
+    const rate = await framesPerSecond(page);
+    console.log(`    emberfield: ${rate.toFixed(1)} frames per second at start`);
     await tap(page, '3');
     await waitForFrame(page, 'the big fire of key 3', (f) =>
       measure(f, isFire, kKeyThreeFire).count >= kSomeFire);
-    // Key 5 lights nine fires above the eye: seen once the view turns up.
+    noErrors(opened);
+    await page.close();
+  },
+
+  async keyFiveLightsNineFiresAbove() {
+    const opened = await openProgram('emberfield');
+    const { page } = opened;
+    await waitForFrame(page, 'the start-up fires', (f) => measure(f, isFire).count >= kSomeFire);
+    // As on the desktop: the nine fires burn about ten units up, out of the start view. Look up
+    // about 40 degrees (the pointer 750 pixels up, under the lock); the fires at the origin leave
+    // the view.
+    const box = await (await page.$('#canvas')).boundingBox();
+    const x = box.x + 500;
+    const bottom = box.y + 760;
+    await page.mouse.click(x, bottom);
+    await page.waitForFunction(() => document.pointerLockElement !== null, { timeout: 5000 });
+    for (let i = 1; i <= 30; i++) await page.mouse.move(x, bottom - 25 * i);
+    await waitForFrame(page, 'no fire in view, looking up', (f) => measure(f, isFire).count === 0);
+    await tap(page, '3');
     await tap(page, '5');
-    await waitForFrame(page, 'more fire after key 5', (f) =>
-      measure(f, isFire).count > before * 1.5, 30);
+    await waitForFrame(page, 'the nine fires of key 5', (f) =>
+      measure(f, isFire).count >= 3 * kSomeFire);
+    await sleep(2000);
+    const rate = await framesPerSecond(page);
+    console.log(`    emberfield: ${rate.toFixed(1)} frames per second after keys 3 and 5`);
     noErrors(opened);
     await page.close();
   },
@@ -425,9 +425,8 @@ try {
     }
   }
 } finally {
-  await browser.close();
+  await chromium.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 console.log(failed ? `${failed} failed` : 'all passed');
 process.exit(failed ? 1 : 0);
