@@ -42,9 +42,9 @@ const chromium = await launchChromium(args.chromium);
 const { browser } = chromium;
 
 // A program's page, opened and running, with every console error and page error kept.
-async function openPage(path) {
+async function openPage(path, { touch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1, hasTouch: touch });
   const errors = [];
   const log = [];
   page.on('console', (message) => {
@@ -57,8 +57,8 @@ async function openPage(path) {
   return { page, errors, log };
 }
 
-async function openProgram(name) {
-  const opened = await openPage(`/${name}.html`);
+async function openProgram(name, options) {
+  const opened = await openPage(`/${name}.html`, options);
   try {
     await opened.page.waitForSelector('body[data-state="running"]', { timeout: 30000 });
   } catch (error) {
@@ -123,8 +123,9 @@ function measure(f, test, [x0, y0, x1, y1] = [0, 0, f.width, f.height]) {
 const coverage = (f, test, [x0, y0, x1, y1]) =>
   measure(f, test, [x0, y0, x1, y1]).count / ((x1 - x0) * (y1 - y0));
 
-// Polls frames until `condition` holds for one, or fails with `what` after the deadline.
-async function waitForFrame(page, what, condition, seconds = 20) {
+// Polls frames until `condition` holds for one, or fails with `what` after the deadline. The
+// deadlines are long: the scenes advance one step per drawn frame, and a loaded machine draws few.
+async function waitForFrame(page, what, condition, seconds = 60) {
   const end = Date.now() + seconds * 1000;
   let last;
   while (Date.now() < end) {
@@ -147,6 +148,30 @@ async function framesPerSecond(page, ms = 3000) {
       resolve((frames * 1000) / span);
     }, span);
   }), ms);
+}
+
+// The fires' centre, averaged over a few frames: the flames flicker.
+async function fireCentre(page) {
+  let sum = 0;
+  for (let i = 0; i < 4; i++) {
+    const f = await waitForFrame(page, 'the fires', (g) => measure(g, isFire).count >= kSomeFire);
+    sum += measure(f, isFire).meanX;
+  }
+  return sum / 4;
+}
+
+// As on the desktop: 100 pixels right turn the view about 4.5 degrees right, and the fires move
+// about 47 pixels left; the same movement back brings them back.
+async function expectTurnAndBack(page, right, back) {
+  const before = await fireCentre(page);
+  await right();
+  await sleep(300);
+  const shift = before - (await fireCentre(page));
+  if (!(shift >= 30 && shift <= 65)) throw new Error(`the fires moved ${shift} pixels left`);
+  await back();
+  await sleep(300);
+  const after = await fireCentre(page);
+  if (Math.abs(after - before) > 10) throw new Error(`the fires came back to ${after}, not ${before}`);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -243,7 +268,7 @@ const checks = {
     await waitForFrame(page, 'the cloth cut in two', (f) =>
       coverage(f, isClothBlue, [150, 300, 340, 380]) < 0.02 &&
       coverage(f, isClothBlue, [150, 140, 320, 220]) >= 0.85 &&
-      measure(f, isClothBlue, kBelowHangingCloth).count >= 1000, 40);
+      measure(f, isClothBlue, kBelowHangingCloth).count >= 1000);
     noErrors(opened);
     await page.close();
   },
@@ -255,6 +280,29 @@ const checks = {
     await page.click('#keys button[data-key="S"]');
     await waitForFrame(page, 'the springs after the S button', (f) =>
       coverage(f, isSpringRed, kLeftOfCloth) >= 0.08);
+    noErrors(opened);
+    await page.close();
+  },
+
+  async aMovementKeyButtonFliesWhileHeld() {
+    const opened = await openProgram('emberfield');
+    const { page } = opened;
+    const start = await waitForFrame(page, 'the fires', (f) =>
+      measure(f, isFire).count >= kSomeFire);
+    const base = measure(start, isFire).maxY;
+    const button = await (await page.$('#keys button[data-key="W"]')).boundingBox();
+    await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
+    await page.mouse.down();
+    await waitForFrame(page, 'the eye moving closer with the W button held', (f) =>
+      measure(f, isFire).maxY >= base + 20, 30);
+    await page.mouse.up();
+    await sleep(200);
+    const stopped = measure(await frame(page), isFire).maxY;
+    await sleep(700);
+    const later = measure(await frame(page), isFire).maxY;
+    if (Math.abs(later - stopped) > 6) {
+      throw new Error(`the eye flew on after the W button came up: base ${stopped} -> ${later}`);
+    }
     noErrors(opened);
     await page.close();
   },
@@ -305,19 +353,6 @@ const checks = {
   async mouseUnderPointerLockTurnsTheView() {
     const opened = await openProgram('emberfield');
     const { page } = opened;
-    // The fires' centre once it has stood still for a few frames.
-    const steadyCentre = async () => {
-      let centre = -100;
-      let still = 0;
-      await waitForFrame(page, 'the fires at rest', (f) => {
-        const fire = measure(f, isFire);
-        const same = fire.count >= kSomeFire && Math.abs(fire.meanX - centre) <= 5;
-        still = same ? still + 1 : 0;
-        if (!same && fire.count >= kSomeFire) centre = fire.meanX;
-        return still >= 3;
-      });
-      return centre;
-    };
     const box = await (await page.$('#canvas')).boundingBox();
     const x = box.x + 300;
     const y = box.y + 300;
@@ -328,15 +363,23 @@ const checks = {
     const sweep = async (x0, x1) => {
       for (let i = 1; i <= 10; i++) await page.mouse.move(x0 + ((x1 - x0) * i) / 10, y);
     };
-    const before = await steadyCentre();
-    // As on the desktop: 100 pixels right turn the view about 4.5 degrees right, and the fires
-    // move about 47 pixels left; the same movement back brings them back.
-    await sweep(x, x + 100);
-    const shift = before - (await steadyCentre());
-    if (!(shift >= 30 && shift <= 65)) throw new Error(`the fires moved ${shift} pixels left`);
-    await sweep(x + 100, x);
-    const back = await steadyCentre();
-    if (Math.abs(back - before) > 10) throw new Error(`the fires came back to ${back}, not ${before}`);
+    await expectTurnAndBack(page, () => sweep(x, x + 100), () => sweep(x + 100, x));
+    noErrors(opened);
+    await page.close();
+  },
+
+  async dragOnATouchScreenTurnsTheView() {
+    const opened = await openProgram('emberfield', { touch: true });
+    const { page } = opened;
+    const box = await (await page.$('#canvas')).boundingBox();
+    const x = box.x + 300;
+    const y = box.y + 300;
+    const drag = async (x0, x1) => {
+      await page.touchscreen.touchStart(x0, y);
+      for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / 10, y);
+      await page.touchscreen.touchEnd();
+    };
+    await expectTurnAndBack(page, () => drag(x, x + 100), () => drag(x + 100, x));
     noErrors(opened);
     await page.close();
   },
@@ -350,7 +393,7 @@ const checks = {
     // W held brings the eye closer: the fires' base drops on screen.
     await page.keyboard.down('w');
     await waitForFrame(page, 'the eye moving closer', (f) =>
-      measure(f, isFire).maxY >= base + 20, 10);
+      measure(f, isFire).maxY >= base + 20, 30);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
     await sleep(200);
     const stopped = measure(await frame(page), isFire).maxY;
