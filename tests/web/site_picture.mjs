@@ -1,6 +1,6 @@
 // The README's picture of the web site's index page, taken in Chromium as the tests run it:
 //   node site_picture.mjs --site DIR --out FILE.png [--chromium PATH] [--width PIXELS]
-// The index shows the programs' own pictures, so the same site gives the same picture.
+// The index shows the programs' own pictures (the GIF at whichever frame it has reached).
 
 import { parseArgs } from 'node:util';
 import { launchChromium, serve, siteFile } from './chromium.mjs';
