@@ -2,7 +2,8 @@
 # Installs what is needed, builds, and runs every test through ctest: first the optimised build
 # (unit and end-to-end tests), then the unit tests built with Clang, then the unit and end-to-end
 # tests again under AddressSanitizer and UBSan with assertions on, the benchmarks for a few
-# iterations, and a one-minute soak of each program on that build.
+# iterations, and a one-minute soak of each program on that build; then the web build's tests in
+# node and Chromium, the Windows build's under wine, and last the packages and what they ship.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,10 @@ ctest --preset clang -j "$(nproc)"
 scripts/build.sh sanitize
 ctest --preset sanitize -j "$(nproc)"
 SOAK_PRESET=sanitize scripts/soak.sh 1
+
+# The programs in a browser: the web site, the state digests computed in WebAssembly, and the
+# pages driven in Chromium.
+scripts/test-web.sh
 
 # The Windows programs, cross-built, and their tests under wine.
 scripts/test-windows.sh

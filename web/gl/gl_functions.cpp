@@ -1,0 +1,177 @@
+// The GL 1.1 and GLU functions the programs call, defined here for the web build and handed to
+// the fixed-function layer, which draws with WebGL. Linked in place of GL and GLU.
+//
+// Beyond the programs' own calls: glBitmap and glPixelStorei (for the bitmap font), and glFlush
+// and glFinish, which draw what is collected so far. The browser shows the canvas once the task
+// that drew (a frame's callback) is over, and GLUT's swap does nothing here: so whatever a task
+// collects is also drawn by a microtask queued when the task starts collecting, which runs as
+// soon as the task ends, before the page is shown.
+
+#include "fixed_function.h"
+#include "webgl_renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <emscripten.h>
+
+namespace {
+
+struct Layer {
+    webgl::WebGLRenderer renderer;
+    webgl::FixedFunction gl;
+
+    Layer() : gl(renderer, bufferWidth(), bufferHeight()) {}
+
+    // GL's first viewport is the window's size: the canvas's drawing buffer at the first call.
+    static int bufferWidth() {
+        int w = 0, h = 0;
+        webgl::WebGLRenderer::drawingBufferSize(w, h);
+        return w;
+    }
+    static int bufferHeight() {
+        int w = 0, h = 0;
+        webgl::WebGLRenderer::drawingBufferSize(w, h);
+        return h;
+    }
+};
+
+webgl::FixedFunction& gl() {
+    static Layer layer;
+    return layer.gl;
+}
+
+bool flushQueued = false;
+
+// Called before anything is added to the batch.
+void queueFlush() {
+    if (!flushQueued) {
+        flushQueued = true;
+        EM_ASM({ queueMicrotask(function() { _webglFixedFunctionFlush(); }); });
+    }
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void webglFixedFunctionFlush() {
+    flushQueued = false;
+    gl().flush();
+}
+
+// ---- GL ----
+
+void glBegin(GLenum mode) {
+    queueFlush();
+    gl().begin(mode);
+}
+void glEnd() {
+    gl().end();
+}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    gl().vertex(x, y, z);
+}
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+    gl().normal(x, y, z);
+}
+// No texture image is ever given, so GL draws as if texturing were off: coordinates and
+// texture parameters have nothing to act on.
+void glTexCoord2f(GLfloat /*s*/, GLfloat /*t*/) {}
+void glTexParameterf(GLenum /*target*/, GLenum /*pname*/, GLfloat /*param*/) {}
+void glTexEnvf(GLenum /*target*/, GLenum /*pname*/, GLfloat /*param*/) {}
+void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
+    gl().material(face, pname, params);
+}
+void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
+    gl().light(light, pname, params);
+}
+void glLightf(GLenum light, GLenum pname, GLfloat param) {
+    gl().lightScalar(light, pname, param);
+}
+void glLightModeli(GLenum pname, GLint param) {
+    gl().lightModel(pname, param);
+}
+void glBlendFunc(GLenum s, GLenum d) {
+    gl().blendFunc(s, d);
+}
+void glDepthMask(GLboolean flag) {
+    gl().depthMask(flag != GL_FALSE);
+}
+void glDepthFunc(GLenum func) {
+    gl().depthFunc(func);
+}
+void glCullFace(GLenum mode) {
+    gl().cullFace(mode);
+}
+// The canvas has one colour buffer, drawn into and shown.
+void glDrawBuffer(GLenum /*mode*/) {}
+void glShadeModel(GLenum mode) {
+    gl().shadeModel(mode);
+}
+void glEnable(GLenum cap) {
+    gl().enable(cap);
+}
+void glDisable(GLenum cap) {
+    gl().disable(cap);
+}
+void glPushMatrix() {
+    gl().pushMatrix();
+}
+void glPopMatrix() {
+    gl().popMatrix();
+}
+void glLoadIdentity() {
+    gl().loadIdentity();
+}
+void glMatrixMode(GLenum mode) {
+    gl().matrixMode(mode);
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    gl().translate(x, y, z);
+}
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) {
+    gl().rotate(a, x, y, z);
+}
+void glScalef(GLfloat x, GLfloat y, GLfloat z) {
+    gl().scale(x, y, z);
+}
+void glClear(GLbitfield mask) {
+    gl().clear(mask);
+}
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    gl().clearColor(r, g, b, a);
+}
+void glClearDepth(GLclampd depth) {
+    gl().clearDepth(depth);
+}
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    gl().viewport(x, y, w, h);
+}
+void glRasterPos2f(GLfloat x, GLfloat y) {
+    gl().rasterPos(x, y, 0.0f, 1.0f);
+}
+void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
+              GLfloat ymove, const GLubyte* bitmap) {
+    queueFlush();
+    gl().bitmap(width, height, xorig, yorig, xmove, ymove, bitmap);
+}
+void glPixelStorei(GLenum pname, GLint param) {
+    gl().pixelStore(pname, param);
+}
+void glFlush() {
+    gl().flush();
+}
+void glFinish() {
+    gl().flush();
+}
+
+// ---- GLU ----
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    gl().perspective(fovy, aspect, zNear, zFar);
+}
+void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz,
+               GLdouble ux, GLdouble uy, GLdouble uz) {
+    gl().lookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz);
+}
+void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
+    gl().ortho2D(left, right, bottom, top);
+}

@@ -1,0 +1,206 @@
+// The WebGL side of the fixed-function layer. The GL 1.1 names (glEnable, glClear, ...) belong to
+// the layer's own entry points, so WebGL is reached through emscripten's emscripten_gl* names.
+
+#include "webgl_renderer.h"
+
+#include <emscripten/html5.h>
+#include <webgl/webgl1.h>
+
+#include <cstdio>
+
+namespace webgl {
+
+namespace {
+
+constexpr GLuint kPosition = 0;
+constexpr GLuint kColour = 1;
+
+const char* const kVertexShader = R"(
+attribute vec4 position;
+attribute vec4 colour;
+varying vec4 litColour;
+void main() {
+    gl_Position = position;
+    gl_PointSize = 1.0;
+    litColour = colour;
+}
+)";
+
+const char* const kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec4 litColour;
+void main() {
+    gl_FragColor = litColour;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    const GLuint shader = emscripten_glCreateShader(type);
+    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    emscripten_glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    emscripten_glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "fixed-function shader: %s\n", log);
+    }
+    return shader;
+}
+
+void setCapability(GLenum cap, bool on) {
+    if (on) {
+        emscripten_glEnable(cap);
+    } else {
+        emscripten_glDisable(cap);
+    }
+}
+
+GLenum drawMode(Primitive p) {
+    switch (p) {
+        case Primitive::Lines:
+            return GL_LINES;
+        case Primitive::Points:
+            return GL_POINTS;
+        default:
+            return GL_TRIANGLES;
+    }
+}
+
+}  // namespace
+
+void WebGLRenderer::drawingBufferSize(int& width, int& height) {
+    width = 0;
+    height = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    if (context != 0) {
+        emscripten_webgl_get_drawing_buffer_size(context, &width, &height);
+    }
+}
+
+void WebGLRenderer::setUp() {
+    program_ = emscripten_glCreateProgram();
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    emscripten_glAttachShader(program_, vs);
+    emscripten_glAttachShader(program_, fs);
+    emscripten_glBindAttribLocation(program_, kPosition, "position");
+    emscripten_glBindAttribLocation(program_, kColour, "colour");
+    emscripten_glLinkProgram(program_);
+    emscripten_glDeleteShader(vs);
+    emscripten_glDeleteShader(fs);
+    emscripten_glUseProgram(program_);
+
+    emscripten_glGenBuffers(1, &vertexBuffer_);
+    emscripten_glGenBuffers(1, &indexBuffer_);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    emscripten_glEnableVertexAttribArray(kPosition);
+    emscripten_glEnableVertexAttribArray(kColour);
+    emscripten_glVertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                     reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    emscripten_glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                     reinterpret_cast<const void*>(offsetof(Vertex, r)));
+
+    // WebGL's defaults are GL's, but for the viewport, which is the canvas's size: everything
+    // is set once here so that applied_ holds from now on.
+    const DrawState gl;
+    setCapability(GL_BLEND, gl.blend);
+    emscripten_glBlendFunc(gl.blendSrc, gl.blendDst);
+    setCapability(GL_DEPTH_TEST, gl.depthTest);
+    emscripten_glDepthFunc(gl.depthFunc);
+    emscripten_glDepthMask(gl.depthMask ? GL_TRUE : GL_FALSE);
+    setCapability(GL_CULL_FACE, gl.cullFace);
+    emscripten_glCullFace(gl.cullMode);
+    emscripten_glFrontFace(GL_CCW);
+    emscripten_glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
+    emscripten_glLineWidth(1.0f);
+    emscripten_glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    emscripten_glClearDepthf(1.0f);
+    applied_ = gl;
+    ready_ = true;
+}
+
+void WebGLRenderer::apply(const DrawState& s) {
+    DrawState& a = applied_;
+    if (s.blend != a.blend) {
+        setCapability(GL_BLEND, s.blend);
+    }
+    if (s.blendSrc != a.blendSrc || s.blendDst != a.blendDst) {
+        emscripten_glBlendFunc(s.blendSrc, s.blendDst);
+    }
+    if (s.depthTest != a.depthTest) {
+        setCapability(GL_DEPTH_TEST, s.depthTest);
+    }
+    if (s.depthFunc != a.depthFunc) {
+        emscripten_glDepthFunc(s.depthFunc);
+    }
+    if (s.depthMask != a.depthMask) {
+        emscripten_glDepthMask(s.depthMask ? GL_TRUE : GL_FALSE);
+    }
+    if (s.cullFace != a.cullFace) {
+        setCapability(GL_CULL_FACE, s.cullFace);
+    }
+    if (s.cullMode != a.cullMode) {
+        emscripten_glCullFace(s.cullMode);
+    }
+    if (s.viewport[0] != a.viewport[0] || s.viewport[1] != a.viewport[1] ||
+        s.viewport[2] != a.viewport[2] || s.viewport[3] != a.viewport[3]) {
+        emscripten_glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+    }
+    a = s;
+}
+
+// The buffers stay bound from setUp on.
+void WebGLRenderer::upload(GLenum target, std::size_t& capacity, const void* data,
+                           std::size_t size) {
+    if (size > capacity) {
+        capacity = capacity == 0 ? size : capacity;
+        while (capacity < size) {
+            capacity *= 2;
+        }
+        emscripten_glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr,
+                                GL_DYNAMIC_DRAW);
+    }
+    emscripten_glBufferSubData(target, 0, static_cast<GLsizeiptr>(size), data);
+}
+
+void WebGLRenderer::draw(const Batch& batch) {
+    if (!ready_) {
+        setUp();
+    }
+    apply(batch.state);
+    upload(GL_ARRAY_BUFFER, vertexCapacity_, batch.vertices.data(),
+           batch.vertices.size() * sizeof(Vertex));
+    upload(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, batch.indices.data(),
+           batch.indices.size() * sizeof(batch.indices[0]));
+    emscripten_glDrawElements(drawMode(batch.primitive), static_cast<GLsizei>(batch.indices.size()),
+                              GL_UNSIGNED_SHORT, nullptr);
+}
+
+void WebGLRenderer::clear(GLbitfield mask, const Colour& colour, float depth,
+                          const DrawState& state) {
+    if (!ready_) {
+        setUp();
+    }
+    const Colour& c = clearColour_;
+    if (colour.r != c.r || colour.g != c.g || colour.b != c.b || colour.a != c.a) {
+        emscripten_glClearColor(colour.r, colour.g, colour.b, colour.a);
+        clearColour_ = colour;
+    }
+    if (depth != clearDepth_) {
+        emscripten_glClearDepthf(depth);
+        clearDepth_ = depth;
+    }
+    if (state.depthMask != applied_.depthMask) {
+        emscripten_glDepthMask(state.depthMask ? GL_TRUE : GL_FALSE);
+        applied_.depthMask = state.depthMask;
+    }
+    emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+}
+
+}  // namespace webgl

@@ -1,0 +1,38 @@
+#pragma once
+
+// Draws the fixed-function layer's batches with WebGL 1: one shader that passes clip-space
+// positions and colours through, one vertex and one index buffer reused for every batch, and
+// only the GL state that differs from the last batch's set again.
+
+#include "fixed_function.h"
+
+#include <cstddef>
+
+namespace webgl {
+
+class WebGLRenderer : public Renderer {
+public:
+    void draw(const Batch& batch) override;
+    void clear(GLbitfield mask, const Colour& colour, float depth, const DrawState& state) override;
+
+    // The size of the current context's drawing buffer (0 x 0 without a context).
+    static void drawingBufferSize(int& width, int& height);
+
+private:
+    void setUp();
+    void apply(const DrawState& state);
+    // Uploads size bytes into buffer, growing it (never shrinking) when too small.
+    static void upload(GLenum target, std::size_t& capacity, const void* data, std::size_t size);
+
+    bool ready_ = false;
+    unsigned program_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    std::size_t vertexCapacity_ = 0;  // bytes
+    std::size_t indexCapacity_ = 0;   // bytes
+    DrawState applied_;               // WebGL's state as last set here
+    Colour clearColour_{0.0f, 0.0f, 0.0f, 0.0f};
+    float clearDepth_ = 1.0f;
+};
+
+}  // namespace webgl
