@@ -49,6 +49,7 @@ constexpr milliseconds kWindowTimeout{60000};
 constexpr milliseconds kProbeTimeout{30000};
 constexpr double kLargestGrowth = 1.10;
 constexpr int kLargestSide = 4000;
+constexpr int kLongestMinutes = 7 * 24 * 60;
 constexpr const char* kMmapThreshold = "MALLOC_MMAP_THRESHOLD_=4194304";
 
 struct Options {
@@ -75,11 +76,42 @@ Profile profileFor(const std::string& title) {
     return {"Rr12345678SsWwfg", false, 's'};
 }
 
-[[noreturn]] void usage(const char* why) {
+[[noreturn]] void usage(const std::string& why) {
     std::cerr << "soak_driver: " << why
-              << "\nusage: soak_driver PROGRAM MINUTES [--seed N] [--preload LIB] [--logs DIR] "
-                 "[--malloc-defaults]\n";
+              << " (usage: soak_driver PROGRAM MINUTES [--seed N] [--preload LIB] [--logs DIR] "
+                 "[--malloc-defaults])\n";
     std::exit(2);
+}
+
+// Digits, then at most one point with digits after it; no sign, exponent, "inf" or "nan".
+bool isDecimal(const std::string& text) {
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "1" : text.substr(point + 1);
+    auto digits = [](const std::string& part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(whole) && digits(fraction);
+}
+
+double parseMinutes(const std::string& text) {
+    const double minutes = isDecimal(text) ? std::strtod(text.c_str(), nullptr) : 0.0;
+    if (!(minutes > 0 && minutes <= kLongestMinutes)) {
+        usage("minutes must be a number above 0, up to " + std::to_string(kLongestMinutes) +
+              ", not '" + text + "'");
+    }
+    return minutes;
+}
+
+unsigned parseSeed(const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 10 && isDecimal(text) &&
+                        text.find('.') == std::string::npos;
+    const unsigned long long seed = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    if (!digits || seed > 0xFFFFFFFFull) {
+        usage("the seed must be a whole number from 0 to 4294967295, not '" + text + "'");
+    }
+    return static_cast<unsigned>(seed);
 }
 
 Options parse(int argc, char** argv) {
@@ -89,12 +121,12 @@ Options parse(int argc, char** argv) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
-                usage(("no value after " + arg).c_str());
+                usage("no value after " + arg);
             }
             return argv[++i];
         };
         if (arg == "--seed") {
-            options.seed = static_cast<unsigned>(std::stoul(value()));
+            options.seed = parseSeed(value());
         } else if (arg == "--preload") {
             options.preload = value();
         } else if (arg == "--logs") {
@@ -109,10 +141,7 @@ Options parse(int argc, char** argv) {
         usage("a program and a number of minutes are needed");
     }
     options.program = positional[0];
-    options.minutes = std::stod(positional[1]);
-    if (!(options.minutes > 0)) {
-        usage("minutes must be above 0");
-    }
+    options.minutes = parseMinutes(positional[1]);
     return options;
 }
 

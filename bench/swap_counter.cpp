@@ -1,5 +1,7 @@
-// LD_PRELOAD library: counts glXSwapBuffers calls of an unchanged program and, once a second,
-// appends the frames of that second to the file named by SWAP_COUNTER_OUT (stderr without it).
+// LD_PRELOAD library: counts glXSwapBuffers calls of an unchanged program and appends the frames
+// of each whole second from the first swap, one line a second, to the file named by
+// SWAP_COUNTER_OUT (stderr without it). A line is written at the first swap after its second; a
+// second with no swap at all gets its own line of 0, so a stall shows as such.
 
 #include <GL/glx.h>
 #include <dlfcn.h>
@@ -43,10 +45,10 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
         started = true;
         secondStart = now;
     }
-    ++framesThisSecond;
-    if (now - secondStart >= std::chrono::seconds(1)) {
+    while (now - secondStart >= std::chrono::seconds(1)) {
         report(framesThisSecond);
         framesThisSecond = 0;
-        secondStart = now;
+        secondStart += std::chrono::seconds(1);
     }
+    ++framesThisSecond;
 }

@@ -1,27 +1,133 @@
 #!/usr/bin/env bash
 # Frame rates of the real programs under Xvfb and Mesa's software renderer, counted at the buffer
 # swap by an LD_PRELOAD library, so the programs run unchanged:
-#   scripts/fps.sh [seconds] [program...]     (default: 10 s, all three)
-# Prints each program's frames per second, one figure per whole second, and their median.
+#   scripts/fps.sh [--build-dir DIR] [seconds] [program...]     (default: 10 s, all three)
+# Runs each program for that many whole seconds from its first frame and prints its frames per
+# second, one figure per second, and their median. --build-dir DIR uses the programs and the swap
+# counter already built in DIR (no build).
+# A program that ends before its time, or stops drawing, makes the run fail (status 1) with a line
+# that says so; a bad argument gives status 2. A signal stops everything the script started,
+# removes its files, and ends it by that signal.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
+# shellcheck source=scripts/program_path.sh
+. "$repo/scripts/program_path.sh"
+# shellcheck source=scripts/preload_path.sh
+. "$repo/scripts/preload_path.sh"
+
+usage() {
+  echo "fps.sh: $* (usage: scripts/fps.sh [--build-dir DIR] [seconds] [program...])" >&2
+  exit 2
+}
+# A program that has drawn nothing this long after its start is taken as stuck.
+readonly start_allowance=15
+
+build_dir=""
+if [ "${1:-}" = --build-dir ]; then
+  [ $# -ge 2 ] || usage "--build-dir needs a folder"
+  build_dir=$(CDPATH='' cd -- "$2" 2>/dev/null && pwd) || usage "no build folder '$2'"
+  shift 2
+fi
 seconds="${1:-10}"
 shift || true
+[[ "$seconds" =~ ^[1-9][0-9]{0,3}$ ]] ||
+  usage "seconds must be a whole number from 1 to 9999, not '$seconds'"
 programs=("$@")
-[ ${#programs[@]} -eq 0 ] && programs=(emberloom plainloom emberfield)
-
-. scripts/program_path.sh
-scripts/build.sh default swap_counter "${programs[@]}" >/dev/null
-counter="$PWD/build/release/bench/libswap_counter.so"
-
+[ ${#programs[@]} -gt 0 ] || programs=("${all_programs[@]}")
 for program in "${programs[@]}"; do
-  path=$(program_path build/release "$program") || exit 2
-  out=$(mktemp)
-  timeout --preserve-status -s INT "$((seconds + 1))" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-    env LD_PRELOAD="$counter" SWAP_COUNTER_OUT="$out" "$path" >/dev/null 2>&1 || true
-  figures=$(tr '\n' ' ' <"$out")
-  median=$(sort -n "$out" | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "none"}')
-  echo "$program: median $median fps  (per second: $figures)"
-  rm -f "$out"
+  unknown=$(program_path . "$program" 2>&1) || usage "$unknown"
 done
+
+if [ -z "$build_dir" ]; then
+  "$repo/scripts/build.sh" default swap_counter "${programs[@]}" >/dev/null
+  build_dir="$repo/build/release"
+fi
+counter="$build_dir/bench/libswap_counter.so"
+[ -f "$counter" ] || usage "no swap counter $counter: build it first"
+
+work=""
+started=()
+# shellcheck disable=SC2317  # called by the traps
+cleanup() {
+  if [ ${#started[@]} -gt 0 ]; then
+    # Each program leads a process group of its own: whatever it started goes too.
+    for pid in "${started[@]}"; do
+      kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+      kill -CONT -- "-$pid" 2>/dev/null || true
+    done
+    wait "${started[@]}" 2>/dev/null || true
+  fi
+  [ -z "$work" ] || rm -rf "$work"
+}
+# shellcheck disable=SC2317  # called by the traps
+stop() {
+  cleanup
+  trap - EXIT "$1"
+  kill -s "$1" $$
+}
+trap cleanup EXIT
+for signal in INT TERM HUP; do
+  # shellcheck disable=SC2064  # the signal's name is fixed here
+  trap "stop $signal" "$signal"
+done
+work=$(mktemp -d)
+counter=$(preload_path "$counter" "$work" 2>&1) || usage "$counter"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+  >/dev/null 2>"$work/xvfb.log" &
+started+=("$!")
+for _ in $(seq 400); do
+  grep -q . "$work/display" 2>/dev/null && break
+  sleep 0.05
+done
+display=$(head -n 1 "$work/display")
+[ -n "$display" ] || { echo "fps.sh: Xvfb did not start: $(tail -n 1 "$work/xvfb.log")" >&2; exit 1; }
+
+# describe STATUS: how a process with that wait status ended.
+describe() {
+  if [ "$1" -gt 128 ]; then
+    echo "was killed by signal $(kill -l "$1") ($(($1 - 128)))"
+  else
+    echo "ended with status $1"
+  fi
+}
+
+failed=0
+for program in "${programs[@]}"; do
+  path=$(program_path "$build_dir" "$program")
+  out="$work/$program.frames"
+  : >"$out"
+  DISPLAY=":$display" LD_PRELOAD="$counter" SWAP_COUNTER_OUT="$out" \
+    setsid "$path" >/dev/null 2>"$work/$program.err" &
+  pid=$!
+  started+=("$pid")
+  deadline=$((SECONDS + seconds + start_allowance))
+  while kill -0 "$pid" 2>/dev/null && [ "$(wc -l <"$out")" -lt "$seconds" ] &&
+    [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
+  done
+  ended=""
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM -- "-$pid" 2>/dev/null || true
+    kill -CONT -- "-$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  else
+    status=0
+    wait "$pid" || status=$?
+    ended=$(describe "$status")
+  fi
+  measured=$(head -n "$seconds" "$out")
+  figures=$(echo "$measured" | paste -sd " ")
+  drawn=$(echo "$measured" | grep -c "^[1-9]" || true)
+  if [ -n "$ended" ] || [ "$drawn" -lt "$seconds" ]; then
+    reason="drew frames in $drawn of $seconds seconds"
+    [ -z "$ended" ] || reason="$ended before its time; $reason"
+    echo "fps.sh: $program FAILED: $reason  (per second: ${figures:-none})" >&2
+    failed=1
+    continue
+  fi
+  median=$(echo "$measured" | LC_ALL=C sort -n |
+    LC_ALL=C awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  echo "$program: median $median fps  (per second: $figures)"
+done
+exit "$failed"

@@ -4,13 +4,15 @@
 # PROGRAM is emberloom, plainloom or emberfield, run unchanged on a private Xvfb server with the
 # recorder library (tools/recorder/) preloaded; OUTPUT ends in .mp4, .gif or .png (one frame).
 # Frame k of the recording is the program's k-th drawn frame, whatever the machine's speed.
+# Paths are taken from the caller's folder.
 #
 # Options:
 #   --first N, --last N   first and last frame recorded (frames count from 1)
 #   --frame N             just frame N (same as --first N --last N)
 #   --every N             every N-th frame from the first (default 1)
 #   --fps R               frames per second of the output (default 30)
-#   --width W             width of the output in pixels, height in proportion (default: the window's)
+#   --width W             width of the output in pixels, height in proportion (default: the
+#                         window's)
 #   --keys SCRIPT         keys and pointer moves, FRAME:ACTION entries separated by commas, each
 #                         delivered at the start of that frame, in the order given:
 #                           K      press and release key K      K+  press and hold K
@@ -18,23 +20,38 @@
 #                         K is one character other than a comma, or esc, space, comma, enter, tab,
 #                         backspace, delete; DX, DY in window pixels, y downward.
 #                         Example: --keys 1:3,2:5,10:w+,40:w-,10:mouse=0/-40
+#   --keys @FILE          the same script read from FILE (a trailing newline is ignored), for
+#                         scripts longer than a command line may be
 #   --digests FILE        also write "FRAME SHA256" of each recorded frame's raw pixels to FILE
 #   --build-dir DIR       use the programs and library already built in DIR (no set-up, no build)
-# Without frame options: emberloom frames 1 to 4785, every 16th (the cloth burning through);
-# plainloom frames 1 to 300; emberfield frames 1 to 600, every 2nd. A .png takes the last of
-# them unless --frame is given.
+# Without frame options (--first, --last, --frame, --every): emberloom frames 1 to 4785, every 16th
+# (the cloth burning through); plainloom frames 1 to 300; emberfield frames 1 to 600, every 2nd.
+# A .png takes the last of them unless --frame is given.
 #
 # The program's clock (GLUT's elapsed time) advances 1000 / (fps x every) ms per frame, so the
 # recording plays at the speed it would have had live at that rate, and frame-rate figures are
 # constant. Its timers run on that clock, and it sees no keys, pointer motion or warps but the
-# script's and its own.
+# script's and its own. The clock is an int of milliseconds: the last frame must come before
+# 2^31 ms.
+#
+# The output and the digests file replace earlier files of their names only once they are complete
+# and checked. Any failure gives one line on stderr and status 2; a signal stops everything the
+# script started, removes what it wrote, and ends it by that signal.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/program_path.sh
+repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
+# shellcheck source=scripts/program_path.sh
+. "$repo/scripts/program_path.sh"
+# shellcheck source=scripts/preload_path.sh
+. "$repo/scripts/preload_path.sh"
 
 fail() {
   echo "record.sh: $*" >&2
   exit 2
+}
+
+# folder_of PATH: PATH's folder, absolute (the caller's folder for a bare name).
+folder_of() {
+  CDPATH='' cd -- "$(dirname -- "$1")" 2>/dev/null && pwd
 }
 
 [ $# -ge 2 ] || fail "usage: scripts/record.sh PROGRAM OUTPUT.{mp4,gif,png} [options] (see the script's header)"
@@ -42,11 +59,11 @@ program="$1"
 output="$2"
 shift 2
 
+unknown=$(program_path . "$program" 2>&1) || fail "$unknown"
 case "$program" in
   emberloom) defaults=(1 4785 16) ;;
-  plainloom) defaults=(1 300 1) ;;
   emberfield) defaults=(1 600 2) ;;
-  *) fail "unknown program '$program': choose emberloom, plainloom or emberfield" ;;
+  *) defaults=(1 300 1) ;;
 esac
 case "$output" in
   *.mp4) format=mp4 ;;
@@ -54,16 +71,17 @@ case "$output" in
   *.png) format=png ;;
   *) fail "output '$output' must end in .mp4, .gif or .png" ;;
 esac
-outdir=$(dirname -- "$output")
-[ -d "$outdir" ] || fail "no folder '$outdir' for the output"
 [ -d "$output" ] && fail "output '$output' is a folder"
+outdir=$(folder_of "$output") || fail "no folder '$(dirname -- "$output")' for the output"
+output="$outdir/$(basename -- "$output")"
 
 first=""
 last=""
-every=1
+every=""
 fps=30
 width=""
 keys=""
+keys_file=""
 digests=""
 build_dir=""
 whole='^[1-9][0-9]{0,8}$'
@@ -82,23 +100,41 @@ while [ $# -gt 0 ]; do
     --frame) first="$value" last="$value" ;;
     --every) every="$value" ;;
     --fps)
-      [[ "$value" =~ ^[0-9]{1,4}(\.[0-9]{1,3})?$ ]] && awk -v r="$value" 'BEGIN { exit !(r > 0) }' ||
+      if ! [[ "$value" =~ ^[0-9]{1,4}(\.[0-9]{1,3})?$ ]] ||
+        ! LC_ALL=C awk -v r="$value" 'BEGIN { exit !(r > 0) }'; then
         fail "--fps needs a positive number of frames per second, not '$value'"
+      fi
       fps="$value" ;;
     --width)
-      [ "$value" -ge 16 ] && [ "$value" -le 8192 ] || fail "--width must be from 16 to 8192 pixels"
+      [ "$value" -ge 16 ] || fail "--width must be from 16 to 8192 pixels"
+      [ "$value" -le 8192 ] || fail "--width must be from 16 to 8192 pixels"
       width="$value" ;;
-    --keys) keys="$value" ;;
+    --keys)
+      if [[ "$value" == @* ]]; then
+        keys_file="${value#@}"
+        [ -f "$keys_file" ] || fail "no key script file '$keys_file'"
+        keys_file="$(folder_of "$keys_file")/$(basename -- "$keys_file")"
+        keys=""
+      else
+        keys="$value"
+        keys_file=""
+      fi ;;
     --digests)
-      [ -d "$(dirname -- "$value")" ] || fail "no folder for the digests file '$value'"
-      digests="$value" ;;
+      [ -d "$value" ] && fail "digests file '$value' is a folder"
+      digests_dir=$(folder_of "$value") || fail "no folder for the digests file '$value'"
+      digests="$digests_dir/$(basename -- "$value")" ;;
     --build-dir)
       [ -d "$value" ] || fail "no build folder '$value'"
-      build_dir=$(cd "$value" && pwd) ;;
+      build_dir=$(CDPATH='' cd -- "$value" && pwd) ;;
     *) fail "unknown option '$option'" ;;
   esac
 done
 
+if [ -z "$first$last$every" ]; then
+  # The program's own recording; a .png is its last frame, on the same clock.
+  every="${defaults[2]}"
+fi
+every="${every:-1}"
 if [ -z "$first" ] && [ -z "$last" ] && [ "$format" = png ]; then
   first="${defaults[1]}"
   last="${defaults[1]}"
@@ -112,35 +148,65 @@ frames=$(((last - first) / every + 1))
   fail "an .mp4 needs an even --width"
 # The last recorded frame ends the run.
 last=$((first + (frames - 1) * every))
+# Without the locale: a comma-decimal one would print "33,3333333".
+ms_per_frame=$(LC_ALL=C awk -v r="$fps" -v n="$every" -v last="$last" 'BEGIN {
+  ms = sprintf("%.9g", 1000 / (r * n))
+  if (ms * last > 2147483647) exit 1
+  print ms
+}') || fail "frame $last would come after 2^31 ms (24.8 days) on the program's clock, which" \
+  "advances 1000 / (fps x every) ms a frame: raise --fps or --every, or lower --last"
 
 if [ -z "$build_dir" ]; then
-  scripts/setup.sh
-  scripts/build.sh default recorder "$program" >/dev/null
-  build_dir="$PWD/build/release"
+  "$repo/scripts/setup.sh"
+  "$repo/scripts/build.sh" default recorder "$program" >/dev/null
+  build_dir="$repo/build/release"
 fi
 program_file=$(program_path "$build_dir" "$program")
 library="$build_dir/tools/recorder/librecorder.so"
 [ -x "$program_file" ] || fail "no program $program_file: build it first"
 [ -f "$library" ] || fail "no recorder library $library: build it first"
-for tool in Xvfb ffmpeg sha256sum; do
+for tool in Xvfb ffmpeg ffprobe sha256sum; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
 
-# Everything goes to temporary files; the output (and digests) appear only when complete.
-work=$(mktemp -d)
+# Everything goes to temporary files; the output and digests replace earlier files only when
+# complete. Every process started here is stopped on the way out, whatever the way.
+work=""
 partial="$outdir/.$(basename -- "$output").part$$"
-xvfb_pid=""
+partial_digests=""
+[ -z "$digests" ] || partial_digests="$(dirname -- "$digests")/.$(basename -- "$digests").part$$"
+started=()
+# job COMMAND...: runs COMMAND where a signal's trap can stop it, and returns its status.
+job() {
+  "$@" &
+  started+=("$!")
+  wait "$!"
+}
 cleanup() {
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-  rm -f "$partial"
+  if [ ${#started[@]} -gt 0 ]; then
+    kill "${started[@]}" 2>/dev/null || true
+    wait "${started[@]}" 2>/dev/null || true
+  fi
+  [ -z "$work" ] || rm -rf "$work"
+  rm -f "$partial" ${partial_digests:+"$partial_digests"}
+}
+stop() {
+  cleanup
+  trap - EXIT "$1"
+  kill -s "$1" $$
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+for signal in INT TERM HUP; do
+  # shellcheck disable=SC2064  # the signal's name is fixed here
+  trap "stop $signal" "$signal"
+done
+work=$(mktemp -d) || fail "cannot make a temporary folder"
+library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
   >/dev/null 2>"$work/xvfb.log" &
 xvfb_pid=$!
+started+=("$xvfb_pid")
 for _ in $(seq 400); do
   grep -q . "$work/display" 2>/dev/null && break
   kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
@@ -150,16 +216,24 @@ display=$(head -n 1 "$work/display")
 [ -n "$display" ] || fail "Xvfb did not start within 20 s"
 
 mkdir "$work/frames"
+# The program's errors are kept in memory, through a pipe: when the temporary folder fills up, a
+# file there could not hold the recorder's message that says so.
+mkfifo "$work/program.err"
+exec {errors}< <(tail -c 4096 <"$work/program.err")
+started+=("$!")
 # Generous: even a slow machine draws 20 frames a second here.
 limit=$((60 + last / 20))
-status=0
 DISPLAY=":$display" timeout -k 5 "$limit" env \
   LD_PRELOAD="$library" RECORDER_FOLDER="$work/frames" RECORDER_FIRST="$first" \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
-  RECORDER_MS_PER_FRAME="$(awk -v r="$fps" -v n="$every" 'BEGIN { printf "%.9g", 1000 / (r * n) }')" \
-  "$program_file" >/dev/null 2>"$work/program.log" || status=$?
+  RECORDER_KEYS_FILE="$keys_file" RECORDER_MS_PER_FRAME="$ms_per_frame" \
+  "$program_file" >/dev/null 2>"$work/program.err" &
+run_pid=$!
+started+=("$run_pid")
+status=0
+wait "$run_pid" || status=$?
 if [ "$status" -ne 0 ] || [ ! -f "$work/frames/frame_$(printf %08d "$last").rgb" ]; then
-  reason=$(grep -m 1 '^recorder: ' "$work/program.log" | sed 's/^recorder: //' || true)
+  reason=$(grep -a -m 1 '^recorder: ' <&"$errors" | sed 's/^recorder: //' || true)
   [ -n "$reason" ] || [ "$status" -ne 124 ] || reason="$program did not reach frame $last within $limit s"
   [ -n "$reason" ] || reason="$program ended (status $status) before frame $last"
   fail "$reason"
@@ -174,14 +248,27 @@ case "$format" in
     -loop 0 -f gif) ;;
   png) encode=(-vf "vflip,$scale" -frames:v 1 -c:v png -f image2pipe) ;;
 esac
-cat "$work"/frames/frame_*.rgb |
-  ffmpeg -nostdin -v error -f rawvideo -pix_fmt rgb24 -video_size "${frame_width}x${frame_height}" \
-    -framerate "$fps" -i - -fflags +bitexact -flags:v +bitexact "${encode[@]}" -y "$partial" ||
-  fail "ffmpeg could not write $output"
+ffmpeg -nostdin -v error -f rawvideo -pix_fmt rgb24 -video_size "${frame_width}x${frame_height}" \
+  -framerate "$fps" -i - -fflags +bitexact -flags:v +bitexact "${encode[@]}" -y "$partial" \
+  < <(cat "$work"/frames/frame_*.rgb) 2>"$work/ffmpeg.log" &
+ffmpeg_pid=$!
+started+=("$ffmpeg_pid")
+status=0
+wait "$ffmpeg_pid" || status=$?
+[ "$status" -eq 0 ] || fail "ffmpeg could not write $output: $(tail -n 1 "$work/ffmpeg.log")"
+# ffmpeg may end with status 0 after a failed write (a full disk): the file must read back whole.
+job ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+  -of csv=p=0 -i "$partial" >"$work/probe" 2>"$work/probe.err" || true
+if [ -s "$work/probe.err" ] || [ "$(cat "$work/probe")" != "$frames" ]; then
+  fail "could not write $output (is its disk full?): it does not read back as $frames frames"
+fi
 
 if [ -n "$digests" ]; then
-  (cd "$work/frames" && sha256sum frame_*.rgb) |
-    sed -E 's/^([0-9a-f]+) +frame_0*([0-9]+)\.rgb$/\2 \1/' >"$work/digests"
-  mv -f "$work/digests" "$digests"
+  {
+    job sha256sum -- "$work"/frames/frame_*.rgb >"$partial_digests" &&
+      sed -E -i 's/^([0-9a-f]+) .*frame_0*([0-9]+)\.rgb$/\2 \1/' "$partial_digests" &&
+      [ "$(wc -l <"$partial_digests")" -eq "$frames" ]
+  } 2>/dev/null || fail "could not write the digests file $digests (is its disk full?)"
+  mv -f -- "$partial_digests" "$digests"
 fi
-mv -f "$partial" "$output"
+mv -f -- "$partial" "$output"

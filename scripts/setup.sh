@@ -11,6 +11,8 @@ packages=(
   clang-format                                     # the layout check
   clang                                            # the second compiler (preset clang)
   ffmpeg                                           # scripts/record.sh: video, GIF and PNG
+  shellcheck                                       # the scripts' lint check
+  locales                                          # localedef: a recording under a comma locale
 )
 packages+=("$@")
 

@@ -2,20 +2,25 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
 
+// The messages name the cause: a full temporary folder must read as such.
 std::string writeFile(const std::string& path, const void* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
-        return "cannot create " + path;
+        return "cannot create " + path + ": " + std::strerror(errno);
     }
     const bool written = std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !written) {
-        return "cannot write " + path;
+    const int writeError = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        return "cannot write " + path + ": " + std::strerror(!written ? writeError : errno);
     }
     return "";
 }

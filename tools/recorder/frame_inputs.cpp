@@ -1,6 +1,7 @@
 #include "frame_inputs.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 FrameInputs::FrameInputs(std::vector<ScriptEvent> script, double msPerFrame)
@@ -15,7 +16,8 @@ void FrameInputs::warpPointer(int x, int y) {
 }
 
 int FrameInputs::elapsedMs() const {
-    return static_cast<int>(nowMs_);
+    // GLUT's elapsed time is an int; a clock past its range stops at the end of it.
+    return nowMs_ < static_cast<double>(INT_MAX) ? static_cast<int>(nowMs_) : INT_MAX;
 }
 
 void FrameInputs::startFrame(long frame) {

@@ -29,6 +29,7 @@ public:
     // The warp's own motion event reaches the program at the start of the next frame, as a real
     // warp's event arrives after the call has returned.
     void warpPointer(int x, int y);
+    // The frame clock in whole milliseconds, at most INT_MAX.
     int elapsedMs() const;
 
     void startFrame(long frame);

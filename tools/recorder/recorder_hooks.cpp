@@ -8,8 +8,12 @@
 // Settings, all from the environment (record.sh checks its own options before setting them):
 //   RECORDER_FOLDER   where the frames go (see frame_capture.h)
 //   RECORDER_FIRST, RECORDER_LAST, RECORDER_EVERY   the chosen frames
-//   RECORDER_MS_PER_FRAME   the frame clock's advance, milliseconds per frame
+//   RECORDER_MS_PER_FRAME   the frame clock's advance, milliseconds per frame; the last frame's
+//                     clock must fit GLUT's int of milliseconds
 //   RECORDER_KEYS     the key script (key_script.h), may be empty
+//   RECORDER_KEYS_FILE   if set and not empty, a file to read the key script from instead (a
+//                     script may be longer than the environment can hold); trailing line ends
+//                     are ignored
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -17,9 +21,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,22 +77,46 @@ long positiveSetting(const char* name) {
     return value;
 }
 
+std::string keyScript() {
+    const char* path = std::getenv("RECORDER_KEYS_FILE");
+    if (path == nullptr || *path == '\0') {
+        return setting("RECORDER_KEYS");
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        fail(std::string("cannot read the key script file ") + path + ": " + std::strerror(errno));
+    }
+    std::string script = text.str();
+    while (!script.empty() && (script.back() == '\n' || script.back() == '\r')) {
+        script.pop_back();
+    }
+    return script;
+}
+
 __attribute__((constructor)) void loadSettings() {
     std::vector<ScriptEvent> script;
     std::string error;
-    if (!parseKeyScript(setting("RECORDER_KEYS"), &script, &error)) {
+    if (!parseKeyScript(keyScript(), &script, &error)) {
         fail(error);
     }
+    const long last = positiveSetting("RECORDER_LAST");
     const std::string msText = setting("RECORDER_MS_PER_FRAME");
     char* end = nullptr;
     const double msPerFrame = std::strtod(msText.c_str(), &end);
-    if (msText.empty() || *end != '\0' || !(msPerFrame > 0.0 && msPerFrame < 1.0e6)) {
+    if (msText.empty() || *end != '\0' || !(msPerFrame > 0.0)) {
         fail("RECORDER_MS_PER_FRAME must be a positive number of milliseconds");
     }
+    // GLUT's elapsed time is an int of milliseconds: the recording must end before it wraps.
+    if (!(msPerFrame * static_cast<double>(last) <= static_cast<double>(INT_MAX))) {
+        fail("the last frame would come after " + std::to_string(INT_MAX) +
+             " ms on the program's clock (RECORDER_MS_PER_FRAME x RECORDER_LAST)");
+    }
     inputs = std::make_unique<FrameInputs>(std::move(script), msPerFrame);
-    capture = std::make_unique<FrameCapture>(
-        setting("RECORDER_FOLDER"), positiveSetting("RECORDER_FIRST"),
-        positiveSetting("RECORDER_LAST"), positiveSetting("RECORDER_EVERY"));
+    capture = std::make_unique<FrameCapture>(setting("RECORDER_FOLDER"),
+                                             positiveSetting("RECORDER_FIRST"), last,
+                                             positiveSetting("RECORDER_EVERY"));
 }
 
 void recordedDisplay() {

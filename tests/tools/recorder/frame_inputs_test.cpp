@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,17 @@ TEST_F(FrameInputsTest, ClockFollowsTheFrameNumberOnly) {
     EXPECT_EQ(inputs.elapsedMs(), 33);
     inputs.startFrame(31);
     EXPECT_EQ(inputs.elapsedMs(), 1033);
+}
+
+TEST_F(FrameInputsTest, ClockStopsAtTheEndOfGlutsRange) {
+    // Half a second a frame, GLUT's int of milliseconds ends between frames 4294 and 4295.
+    FrameInputs inputs = make("", 500000.0);
+    inputs.startFrame(4294);
+    EXPECT_EQ(inputs.elapsedMs(), 2147000000);
+    inputs.startFrame(4295);
+    EXPECT_EQ(inputs.elapsedMs(), INT_MAX);
+    inputs.startFrame(1000000000L);
+    EXPECT_EQ(inputs.elapsedMs(), INT_MAX);
 }
 
 TEST_F(FrameInputsTest, WorksWithoutCallbacks) {

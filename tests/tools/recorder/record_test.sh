@@ -1,26 +1,18 @@
 #!/usr/bin/env bash
 # scripts/record.sh against the built programs: two recordings with the same frames and key script
 # must be the same pixels frame for frame, the key script must reach the program, and bad options
-# or a run that ends early must fail with one line and leave no file behind.
+# or a run that ends early must fail with one line and leave no file behind. Paths are the
+# caller's, under a locale of any kind; a signal stops the recording and everything it started.
 #   record_test.sh SOURCE_DIR BUILD_DIR
+# shellcheck disable=SC2016  # the checks in single quotes are expanded by eval
 set -uo pipefail
 source_dir="$1"
 build_dir="$2"
 record="$source_dir/scripts/record.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/scripts/script_checks.sh
+. "$source_dir/tests/scripts/script_checks.sh"
 
 # record NAME PROGRAM OUTPUT-EXTENSION [options]: records into $work/NAME.* with digests.
 record() {
@@ -41,6 +33,15 @@ same_twice() {
     cmp -s "$work/$program-a.digests" "$work/$program-b.digests"
 }
 
+# same_frames NAME NAME...: the recordings' digests are equal.
+same_frames() {
+  local first="$1"
+  shift
+  for name in "$@"; do
+    cmp "$work/$first.digests" "$work/$name.digests" || return 1
+  done
+}
+
 check "emberloom twice, same frames" same_twice emberloom gif 40 --first 1 --last 40 \
   --width 100 --keys 5:s,12:w,20:S
 check "plainloom twice, same frames" same_twice plainloom mp4 20 --first 2 --last 40 --every 2 \
@@ -54,20 +55,53 @@ check "emberfield's key script reaches the program" eval '
   record field-plain emberfield png --frame 30 &&
   [ "$(tail -n 1 "$work/field-plain.digests")" != "$(tail -n 1 "$work/emberfield-a.digests")" ]'
 
-# fails_cleanly NAME PROGRAM OUTPUT [arguments]: non-zero status, one line on stderr, nothing left in the
+# The program's own recording, by default every 2nd frame: its last frame on that clock.
+check "emberfield's default .png is frame 600 with every 2nd frame recorded" eval '
+  record field-default emberfield png && record field-600 emberfield png --frame 600 --every 2 &&
+  same_frames field-default field-600'
+
+# Relative paths are the caller's, also for a build folder with a space in its path (which
+# LD_PRELOAD cannot take as it stands) and an output that reads like an option. Two taps of the
+# springs key, and 100000 of them from a file longer than a command line may be, leave the view as
+# it was.
+mkdir -p "$work/caller" "$work/with space"
+ln -s "$build_dir" "$work/with space/build"
+printf '1:s,1:s\n' >"$work/caller/keys"
+yes 1:s | head -n 100000 | paste -sd , >"$work/long.keys"
+check "relative paths from the caller's folder, a build path with a space, an output named -x.png" eval '
+  record plain plainloom png --frame 3 &&
+  (cd "$work/caller" && "$record" plainloom -x.png --frame 3 --build-dir "../with space/build" \
+    --keys @keys --digests -x.digests) && [ -s "$work/caller/-x.png" ] &&
+  cp "$work/caller/-x.digests" "$work/caller.digests" && same_frames plain caller'
+check "a key script of 100000 entries from a file" eval '
+  record long plainloom png --frame 3 --keys "@$work/long.keys" && same_frames plain long'
+
+# Under a comma-decimal locale (built here if the machine has none), whose awk writes 33,3333333.
+locale_ready() {
+  mkdir -p "$work/locale" &&
+    localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" 2>/dev/null &&
+    [ "$(LOCPATH="$work/locale" LC_ALL=de_DE.UTF-8 awk 'BEGIN { printf "%.1f", 0.5 }')" = "0,5" ]
+}
+check "a recording under LC_ALL=de_DE.UTF-8" eval '
+  locale_ready && env LOCPATH="$work/locale" LC_ALL=de_DE.UTF-8 "$record" plainloom \
+    "$work/german.png" --frame 3 --build-dir "$build_dir" --digests "$work/german.digests" &&
+  same_frames plain german'
+
+# A clock of 1000 s a frame still fits GLUT's int for a few frames.
+check "--fps 0.001 records" record slow plainloom png --frame 3 --fps 0.001
+
+# fails_cleanly NAME PROGRAM OUTPUT [arguments]: status 2, one line on stderr, nothing left in the
 # output's folder.
 fails_cleanly() {
   local name="$1" program="$2" output="$3"
   shift 3
   mkdir "$work/$name"
-  local status=0
-  "$record" "$program" "$work/$name/$output" --build-dir "$build_dir" "$@" \
-    >/dev/null 2>"$work/$name.err" || status=$?
-  [ "$status" -ne 0 ] && [ "$(wc -l <"$work/$name.err")" -eq 1 ] &&
-    [ -z "$(ls -A "$work/$name")" ] || {
-    echo "  status $status, stderr: $(cat "$work/$name.err"), left: $(ls -A "$work/$name")"
+  fails_with_one_line 2 "$record" "$program" "$work/$name/$output" --build-dir "$build_dir" "$@" ||
     return 1
-  }
+  if [ -n "$(ls -A "$work/$name")" ]; then
+    echo "  left: $(ls -A "$work/$name")"
+    return 1
+  fi
 }
 
 while IFS='|' read -r name program output arguments; do
@@ -83,7 +117,9 @@ last-before-first|emberloom|out.mp4|--first 20 --last 10
 png-of-many-frames|emberloom|out.png|--first 1 --last 3
 odd-mp4-width|emberloom|out.mp4|--width 101
 zero-fps|emberloom|out.gif|--fps 0
+clock-past-glut-int|emberloom|out.gif|--fps 0.002 --last 4785
 missing-value|emberloom|out.gif|--keys
+missing-key-file|emberloom|out.gif|--keys @no-such-file
 bad-key-script|emberloom|out.mp4|--last 5 --keys 3:nokey
 frame-zero-in-script|emberloom|out.mp4|--last 5 --keys 0:s
 ends-before-last-frame|plainloom|out.mp4|--last 30 --keys 10:esc
@@ -94,5 +130,15 @@ check "a failed run leaves an existing output alone" eval '
   echo earlier >"$work/kept.mp4" &&
   ! "$record" plainloom "$work/kept.mp4" --build-dir "$build_dir" --last 5 --keys 2:esc 2>/dev/null &&
   [ "$(cat "$work/kept.mp4")" = earlier ]'
+
+while read -r signal to; do
+  check "SIG$signal to the $to stops the recording at once, leaving nothing" \
+    stops_on "$signal" "$to" "$record" plainloom "$work/stopped.mp4" --build-dir "$build_dir" \
+    --last 100000
+done <<'CASES'
+TERM script
+INT group
+CASES
+check "no output from a stopped recording" [ ! -e "$work/stopped.mp4" ]
 
 [ "$failures" -eq 0 ]

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# scripts/fps.sh against the built programs: figures from a build folder with a space in its path;
+# a program that dies, ends early or stops drawing makes it fail with one line; bad arguments give
+# one line and status 2; a signal stops it and everything it started.
+#   fps_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+source_dir="$1"
+build_dir="$2"
+fps="$source_dir/scripts/fps.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/scripts/script_checks.sh
+. "$source_dir/tests/scripts/script_checks.sh"
+
+mkdir "$work/with space"
+ln -s "$build_dir" "$work/with space/build"
+measures() {
+  "$fps" --build-dir "$work/with space/build" 2 plainloom >"$work/out" &&
+    grep -Eq "^plainloom: median [1-9][0-9]* fps  \(per second: [0-9]+ [0-9]+\)$" "$work/out"
+}
+check "two seconds of plainloom from a build folder with a space in its path" measures
+
+# stand_in NAME BODY: a build folder NAME whose plainloom is a script running BODY, in which
+# $real is the real plainloom.
+stand_in() {
+  mkdir -p "$work/$1/apps/loom" "$work/$1/bench"
+  ln -s "$build_dir/bench/libswap_counter.so" "$work/$1/bench/"
+  printf '#!/usr/bin/env bash\nreal=%q\n%s\n' "$build_dir/apps/loom/plainloom" "$2" \
+    >"$work/$1/apps/loom/plainloom"
+  chmod +x "$work/$1/apps/loom/plainloom"
+}
+while IFS='|' read -r name body; do
+  stand_in "$name" "$body"
+  check "fails on a program that $name" fails_with_one_line 1 "$fps" --build-dir "$work/$name" 3 plainloom
+done <<'CASES'
+aborts|"$real" & sleep 1.5; kill -ABRT $!; wait $!
+segfaults|"$real" & sleep 1.5; kill -SEGV $!; wait $!
+ends early with status 0|"$real" & sleep 1.5; kill $!; wait $!; exit 0
+hangs after drawing|"$real" & sleep 1.5; kill -STOP $!; wait $!
+never draws|exec sleep 600
+CASES
+
+while read -r arguments; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  check "usage error: $arguments" fails_with_one_line 2 "$fps" --build-dir "$build_dir" $arguments
+done <<'CASES'
+0
+-5
+abc
+1.5
+2 firefield
+CASES
+
+while read -r signal to; do
+  check "SIG$signal to the $to stops it at once, leaving nothing" \
+    stops_on "$signal" "$to" "$fps" --build-dir "$build_dir" 100 plainloom
+done <<'CASES'
+TERM script
+INT group
+CASES
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# scripts/soak.sh and its driver against the built programs: a short soak from a build folder with
+# a space in its path passes; bad arguments give one line and status 2; a signal stops the script,
+# its drivers, their X servers and programs.
+#   soak_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+source_dir="$1"
+build_dir="$2"
+soak="$source_dir/scripts/soak.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/scripts/script_checks.sh
+. "$source_dir/tests/scripts/script_checks.sh"
+
+mkdir "$work/with space"
+ln -s "$build_dir" "$work/with space/build"
+passes() {
+  "$soak" --build-dir "$work/with space/build" 0.05 plainloom >"$work/out" &&
+    grep -qx "plainloom: passed" "$work/out"
+}
+check "three seconds of plainloom from a build folder with a space in its path" passes
+
+while IFS='|' read -r environment arguments; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  check "usage error: ${environment:+$environment }soak.sh $arguments" \
+    fails_with_one_line 2 env $environment "$soak" --build-dir "$build_dir" $arguments
+done <<'CASES'
+|abc
+|inf
+|1e10
+|0
+|-5
+|20000
+|1 firefield
+SOAK_SEED=abc|1
+SOAK_SEED=-1|1
+SOAK_SEED=4294967296|1
+SOAK_PRESET=fast|1
+CASES
+
+driver="$build_dir/bench/soak_driver"
+while read -r arguments; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  check "usage error: soak_driver $arguments" \
+    fails_with_one_line 2 "$driver" "$build_dir/apps/loom/plainloom" $arguments
+done <<'CASES'
+abc
+inf
+1e10
+1 --seed abc
+1 --seed 4294967296
+CASES
+
+while read -r signal to; do
+  check "SIG$signal to the $to stops it at once, leaving nothing" \
+    stops_on "$signal" "$to" "$soak" --build-dir "$build_dir" 10 plainloom
+done <<'CASES'
+TERM script
+INT group
+CASES
+
+[ "$failures" -eq 0 ]
