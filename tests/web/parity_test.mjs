@@ -1,0 +1,234 @@
+// The browser draws what the desktop draws: the same frame-exact scripts run in the page (its
+// recorder options in the address, web/recorder/) and through scripts/record.sh on the desktop,
+// and their frames are compared pixel by pixel. Per frame it prints the mean and the largest
+// difference of each channel and the share of pixels with a channel off by more than 16 levels,
+// and fails where one passes its bound. The page must also give the same digests on a second run,
+// and reject a bad key script with the desktop parser's own message.
+//
+//   node parity_test.mjs --chromium PATH --site DIR --repo DIR --desktop-build DIR [--only NAME]
+
+import { createServer } from 'node:http';
+import { execFile } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, normalize } from 'node:path';
+import { parseArgs, promisify } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+const { values: args } = parseArgs({
+  options: {
+    chromium: { type: 'string', default: '/usr/bin/chromium' },
+    site: { type: 'string' },
+    repo: { type: 'string' },
+    'desktop-build': { type: 'string' },
+    only: { type: 'string' },
+  },
+});
+const run = promisify(execFile);
+
+// The bounds: above what was measured (the note gives the figures), with a margin. Rasterisation
+// differs between Mesa and the browser's renderer along every edge; `share` is the fraction of
+// pixels with a channel more than 16 levels off.
+const kBounds = {
+  cloth: { mean: 3.0, max: 255, share: 0.03 },
+  field: { mean: 3.0, max: 255, share: 0.03 },
+};
+
+// One browser run per case; the desktop records each compared frame on its own. A case's
+// options are the recorder's, the same on both sides; `every` with `fps` keeps the clock at
+// 1000 / 30 ms a frame, as a single frame recorded at 30 fps has it.
+const cases = [
+  { name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth },
+  {
+    name: 'emberloom-springs', program: 'emberloom', keys: '1:s', frames: [300, 1500, 3000],
+    bounds: kBounds.cloth,
+  },
+  { name: 'plainloom', program: 'plainloom', frames: [300], bounds: kBounds.cloth },
+  {
+    name: 'emberfield-16-fires', program: 'emberfield', keys: '1:3,1:5,2:mouse=-300/-720',
+    frames: [600], bounds: kBounds.field, again: true,
+  },
+];
+
+function browserQuery(c) {
+  const first = c.frames[0];
+  const last = c.frames[c.frames.length - 1];
+  const step = c.frames.slice(1).reduce((g, f, i) => gcd(g, f - c.frames[i]), 0) || 1;
+  const query = new URLSearchParams({ first, last, every: step, fps: 30 / step });
+  if (c.keys) query.set('keys', c.keys);
+  return query.toString();
+}
+
+function gcd(a, b) {
+  return b === 0 ? a : gcd(b, a % b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The desktop: scripts/record.sh writes a .png of one frame, which ffmpeg turns back into raw RGB
+// (top row first).
+
+async function desktopFrame(work, c, frame) {
+  const png = join(work, `${c.name}-${frame}.png`);
+  const options = ['--frame', String(frame), '--build-dir', args['desktop-build']];
+  if (c.keys) options.push('--keys', c.keys);
+  await run(join(args.repo, 'scripts/record.sh'), [c.program, png, ...options],
+    { maxBuffer: 1 << 20 });
+  const { stdout } = await run('ffmpeg', ['-nostdin', '-v', 'error', '-i', png, '-f', 'rawvideo',
+    '-pix_fmt', 'rgb24', '-'], { encoding: 'buffer', maxBuffer: 1 << 26 });
+  return stdout;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The browser: the site on 127.0.0.1 at a free port, Chromium headless with software WebGL.
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif' };
+const server = createServer((request, response) => {
+  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  const file = join(args.site, path === '/' ? 'index.html' : path.slice(1));
+  if (path.includes('..') || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  response.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const profile = mkdtempSync(join(tmpdir(), 'ember-parity-'));
+const browser = await puppeteer.launch({
+  executablePath: args.chromium,
+  headless: true,
+  userDataDir: profile,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--window-size=1280,1100'],
+});
+
+// Runs the page to its last frame; returns { digests, frames: { FRAME: RGB top row first } }.
+async function browserRun(program, query, frames) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message ?? String(error)));
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  try {
+    await page.goto(`${origin}/${program}.html?${query}`, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.emberRecording && window.emberRecording.state !== 'running',
+      { timeout: 600000, polling: 500 });
+    const state = await page.evaluate(() => ({ state: emberRecording.state,
+      error: emberRecording.error, digests: emberRecording.digests,
+      width: emberRecording.width, height: emberRecording.height }));
+    if (state.state !== 'done') return { ...state, errors };
+    const result = { ...state, errors, frames: {} };
+    for (const frame of frames) {
+      const base64 = await page.evaluate((f) => {
+        const pixels = emberRecording.pixels(f);
+        let text = '';
+        for (let i = 0; i < pixels.length; i += 8192) {
+          text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
+        }
+        return btoa(text);
+      }, frame);
+      result.frames[frame] = flipRows(Buffer.from(base64, 'base64'), state.width, state.height);
+    }
+    return result;
+  } finally {
+    await page.close();
+  }
+}
+
+function flipRows(rgb, width, height) {
+  const row = width * 3;
+  const flipped = Buffer.alloc(rgb.length);
+  for (let y = 0; y < height; y++) rgb.copy(flipped, (height - 1 - y) * row, y * row, (y + 1) * row);
+  return flipped;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+function compare(a, b) {
+  const sum = [0, 0, 0];
+  const max = [0, 0, 0];
+  let over = 0;
+  const pixels = a.length / 3;
+  for (let i = 0; i < a.length; i += 3) {
+    let far = false;
+    for (let c = 0; c < 3; c++) {
+      const d = Math.abs(a[i + c] - b[i + c]);
+      sum[c] += d;
+      if (d > max[c]) max[c] = d;
+      if (d > 16) far = true;
+    }
+    if (far) over++;
+  }
+  return { mean: sum.map((s) => s / pixels), max, share: over / pixels };
+}
+
+const f2 = (x) => x.toFixed(2);
+let failures = 0;
+function fail(message) {
+  failures++;
+  console.log(`FAIL ${message}`);
+}
+
+const work = mkdtempSync(join(tmpdir(), 'ember-parity-frames-'));
+try {
+  const selected = cases.filter((c) => !args.only || c.name.includes(args.only));
+  // The desktop recordings run while the browser draws, one case at a time on each side.
+  const desktop = (async () => {
+    const frames = {};
+    for (const c of selected) {
+      for (const f of c.frames) frames[`${c.name}@${f}`] = await desktopFrame(work, c, f);
+    }
+    return frames;
+  })();
+  desktop.catch(() => {});
+  const browserResults = {};
+  for (const c of selected) {
+    const started = Date.now();
+    browserResults[c.name] = await browserRun(c.program, browserQuery(c), c.frames);
+    const r = browserResults[c.name];
+    console.log(`browser ${c.name}: ${r.state} in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    if (c.again && r.state === 'done') {
+      const second = await browserRun(c.program, browserQuery(c), []);
+      if (JSON.stringify(second.digests) !== JSON.stringify(r.digests)) {
+        fail(`${c.name}: a second run in the browser gave other digests`);
+      }
+    }
+  }
+  const desktopFrames = await desktop;
+  for (const c of selected) {
+    const r = browserResults[c.name];
+    if (r.state !== 'done') {
+      fail(`${c.name}: the page's run ${r.state}: ${r.error ?? ''} ${r.errors.join('; ')}`);
+      continue;
+    }
+    if (r.errors.length) fail(`${c.name}: errors in the page: ${r.errors.join('; ')}`);
+    for (const f of c.frames) {
+      const d = compare(r.frames[f], desktopFrames[`${c.name}@${f}`]);
+      const line = `${c.name} frame ${f}: mean ${d.mean.map(f2).join('/')}, ` +
+        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(2)} %`;
+      const b = c.bounds;
+      const within = Math.max(...d.mean) <= b.mean && Math.max(...d.max) <= b.max && d.share <= b.share;
+      if (within) console.log(`ok   ${line}`);
+      else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${b.share * 100} %)`);
+    }
+  }
+
+  // A bad script is refused with the desktop parser's message, and the program does not start.
+  const bad = await browserRun('plainloom', 'keys=1:zz', []);
+  const expected = "key script entry '1:zz': expected a key, KEY+, KEY- or mouse=DX/DY after the frame";
+  if (bad.state !== 'failed' || bad.error !== expected) {
+    fail(`a bad key script gave ${bad.state}: ${bad.error}`);
+  } else {
+    console.log('ok   a bad key script is refused with the desktop message');
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+  rmSync(work, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} failed` : 'all passed');
+process.exit(failures ? 1 : 0);
