@@ -26,12 +26,18 @@ const { values: args } = parseArgs({
 });
 const run = promisify(execFile);
 
-// The bounds: above what was measured (the note gives the figures), with a margin. Rasterisation
-// differs between Mesa and the browser's renderer along every edge; `share` is the fraction of
-// pixels with a channel more than 16 levels off.
+// The bounds, set from measurement with a margin of about three times: per channel the mean and
+// the largest difference, and `share`, the fraction of pixels with a channel more than 16 levels
+// off. Mesa and the browser's renderer rasterise differently, so an edge pixel may be covered by
+// one and not the other: on the cloth's edges and the springs' one-pixel lines a few pixels
+// differ fully (measured: mean at most 0.19 a channel for the cloth, 0.66 for the springs' red;
+// largest 245 and 255; at most 0.01 % and 0.21 % of pixels over 16 levels). The fire scene's
+// particles are small and blended, and the text is bitmaps (measured: mean 0.10, largest 11,
+// none over 16).
 const kBounds = {
-  cloth: { mean: 3.0, max: 255, share: 0.03 },
-  field: { mean: 3.0, max: 255, share: 0.03 },
+  cloth: { mean: 0.6, max: 255, share: 0.0005 },
+  springs: { mean: 2.0, max: 255, share: 0.006 },
+  field: { mean: 0.3, max: 32, share: 0.0001 },
 };
 
 // One browser run per case; the desktop records each compared frame on its own. A case's
@@ -41,7 +47,7 @@ const cases = [
   { name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth },
   {
     name: 'emberloom-springs', program: 'emberloom', keys: '1:s', frames: [300, 1500, 3000],
-    bounds: kBounds.cloth,
+    bounds: kBounds.springs,
   },
   { name: 'plainloom', program: 'plainloom', frames: [300], bounds: kBounds.cloth },
   {
@@ -147,22 +153,45 @@ function flipRows(rgb, width, height) {
 
 // ---------------------------------------------------------------------------------------------
 
-function compare(a, b) {
+// `edges` is the part of the summed difference found on edges, where rasterisation decides:
+// pixels whose 3 x 3 neighbourhood spans more than 16 levels of a channel in either frame.
+function compare(a, b, width) {
   const sum = [0, 0, 0];
   const max = [0, 0, 0];
   let over = 0;
+  let total = 0;
+  let onEdges = 0;
   const pixels = a.length / 3;
-  for (let i = 0; i < a.length; i += 3) {
+  const height = pixels / width;
+  const edge = (f, x, y, c) => {
+    let lo = 255;
+    let hi = 0;
+    for (let j = Math.max(y - 1, 0); j <= Math.min(y + 1, height - 1); j++) {
+      for (let i = Math.max(x - 1, 0); i <= Math.min(x + 1, width - 1); i++) {
+        const v = f[(j * width + i) * 3 + c];
+        lo = Math.min(lo, v);
+        hi = Math.max(hi, v);
+      }
+    }
+    return hi - lo > 16;
+  };
+  for (let p = 0; p < pixels; p++) {
     let far = false;
     for (let c = 0; c < 3; c++) {
-      const d = Math.abs(a[i + c] - b[i + c]);
+      const d = Math.abs(a[p * 3 + c] - b[p * 3 + c]);
+      if (d === 0) continue;
       sum[c] += d;
+      total += d;
       if (d > max[c]) max[c] = d;
       if (d > 16) far = true;
+      const x = p % width;
+      const y = (p - x) / width;
+      if (edge(a, x, y, c) || edge(b, x, y, c)) onEdges += d;
     }
     if (far) over++;
   }
-  return { mean: sum.map((s) => s / pixels), max, share: over / pixels };
+  return { mean: sum.map((s) => s / pixels), max, share: over / pixels,
+    edges: total ? onEdges / total : 1 };
 }
 
 const f2 = (x) => x.toFixed(2);
@@ -206,13 +235,14 @@ try {
     }
     if (r.errors.length) fail(`${c.name}: errors in the page: ${r.errors.join('; ')}`);
     for (const f of c.frames) {
-      const d = compare(r.frames[f], desktopFrames[`${c.name}@${f}`]);
+      const d = compare(r.frames[f], desktopFrames[`${c.name}@${f}`], r.width);
       const line = `${c.name} frame ${f}: mean ${d.mean.map(f2).join('/')}, ` +
-        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(2)} %`;
+        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(3)} %, ` +
+        `on edges: ${(d.edges * 100).toFixed(0)} % of the difference`;
       const b = c.bounds;
       const within = Math.max(...d.mean) <= b.mean && Math.max(...d.max) <= b.max && d.share <= b.share;
       if (within) console.log(`ok   ${line}`);
-      else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${b.share * 100} %)`);
+      else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${(b.share * 100).toFixed(3)} %)`);
     }
   }
 

@@ -10,10 +10,13 @@
 // frame shows depends on when it comes: no key, pointer, focus or visibility event of the browser
 // reaches the program, and the script's pointer moves reach the page's pointer layer as a drag
 // of that many pixels, which it counts as the desktop's counts the motion between warps.
-// Without options every function passes straight through.
+// Without options every function passes straight through, but for the frame meter: each frame's
+// display callback is timed (the program's WebAssembly and the WebGL calls it makes), for
+// scripts/fps-web.sh.
 
 #include <GL/freeglut.h>
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <webgl/webgl1.h>
 
@@ -69,9 +72,10 @@ namespace {
 
 // The page's side (recording_pre.js): the query's options, the program's name, and where the
 // frames and the end of the run go.
+// clang-format off
 EM_JS(char*, pageOption, (const char* name), {
     var value = emberRecordingOption(UTF8ToString(name));
-    return value == = null ? 0 : allocateUTF8(value);
+    return value == null ? 0 : allocateUTF8(value);
 });
 EM_JS(char*, pageProgram, (), { return allocateUTF8(emberRecordingProgram()); });
 EM_JS(void, pageFrame, (long frame, const unsigned char* rgb, int width, int height), {
@@ -81,6 +85,8 @@ EM_JS(void, pageStart, (long first, long last, long every, double msPerFrame),
       { emberRecordingStart(first, last, every, msPerFrame); });
 EM_JS(void, pageEnd, (long frame), { emberRecordingEnd(frame); });
 EM_JS(void, pageFail, (const char* message), { emberRecordingFail(UTF8ToString(message)); });
+EM_JS(void, meterFrame, (double displayMs), { emberFrameMeterAdd(displayMs); });
+// clang-format on
 
 std::optional<std::string> takeString(char* text) {
     if (text == nullptr) {
@@ -96,7 +102,6 @@ struct Recording {
     FrameInputs inputs;
     long framesStarted = 0;
     bool ended = false;
-    void (*display)() = nullptr;
     // The page pointer layer's motion handler, which the script's moves are handed to.
     MouseCallback mouseMove = nullptr;
     void* mouseMoveData = nullptr;
@@ -108,6 +113,7 @@ struct Recording {
 };
 
 std::unique_ptr<Recording> recording;
+void (*programDisplay)() = nullptr;
 
 // Registers a browser event callback unless a recording runs, which hears no such event.
 template <typename Callback>
@@ -151,13 +157,17 @@ __attribute__((constructor)) void readOptions() {
     pageStart(o.first, o.last, o.every, o.msPerFrame);
 }
 
-void recordedDisplay() {
-    Recording& r = *recording;
-    if (r.ended) {
-        return;
+void meteredDisplay() {
+    if (recording) {
+        Recording& r = *recording;
+        if (r.ended) {
+            return;
+        }
+        r.inputs.startFrame(++r.framesStarted);
     }
-    r.inputs.startFrame(++r.framesStarted);
-    r.display();
+    const double start = emscripten_get_now();
+    programDisplay();
+    meterFrame(emscripten_get_now() - start);
 }
 
 // The drawing buffer as glReadPixels gives it on the desktop: RGB, rows bottom-up.
@@ -180,12 +190,8 @@ std::vector<unsigned char> readFrame(int* width, int* height) {
 extern "C" {
 
 void __wrap_glutDisplayFunc(void (*callback)()) {
-    if (!recording) {
-        __real_glutDisplayFunc(callback);
-        return;
-    }
-    recording->display = callback;
-    __real_glutDisplayFunc(callback != nullptr ? recordedDisplay : nullptr);
+    programDisplay = callback;
+    __real_glutDisplayFunc(callback != nullptr ? meteredDisplay : nullptr);
 }
 
 void __wrap_glutKeyboardFunc(KeyFn callback) {

@@ -82,3 +82,12 @@ function emberRecordingFail(message) {
     emberRecordingSettle('failed');
     abort('frame-exact run: ' + message);
 }
+
+// The frame meter (scripts/fps-web.sh): frames drawn, and the milliseconds spent in their
+// display callbacks, counted from the start.
+window.emberFrameMeter = {frames: 0, displayMs: 0};
+
+function emberFrameMeterAdd(displayMs) {
+    window.emberFrameMeter.frames++;
+    window.emberFrameMeter.displayMs += displayMs;
+}
