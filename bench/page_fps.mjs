@@ -10,18 +10,9 @@
 // callback and outside it (the browser, its GPU process and software WebGL, and waiting for the
 // display).
 
-import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, extname, normalize, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-
-// puppeteer-core as the browser tests pin it.
-const here = dirname(fileURLToPath(import.meta.url));
-const require = createRequire(join(here, '..', 'tests', 'web', 'package.json'));
-const puppeteer = require('puppeteer-core');
+// The server and Chromium as the browser tests set them up (puppeteer-core as they pin it).
+import { launchChromium, serve, siteFile } from '../tests/web/chromium.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -33,35 +24,15 @@ const { values: args } = parseArgs({
 });
 const seconds = Number(args.seconds);
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  const file = join(args.site, path.slice(1));
-  if (path.includes('..') || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  response.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-
-const profile = mkdtempSync(join(tmpdir(), 'ember-fps-'));
-const browser = await puppeteer.launch({
-  executablePath: args.chromium,
-  headless: true,
-  userDataDir: profile,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--window-size=1280,1100'],
-});
+const server = await serve((path) => siteFile(args.site, path));
+const chromium = await launchChromium(args.chromium);
+const browser = chromium.browser;
 let status = 0;
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
   const [program, query] = args.page.split('?');
-  await page.goto(`http://127.0.0.1:${server.address().port}/${program}.html${query ? '?' + query : ''}`,
+  await page.goto(`${server.origin}/${program}.html${query ? '?' + query : ''}`,
     { waitUntil: 'load' });
   await page.waitForSelector('body[data-state="running"]', { timeout: 60000 });
   const samples = await page.evaluate(async (n) => {
@@ -91,8 +62,7 @@ try {
   console.error(`page_fps: ${args.page}: ${error.message}`);
   status = 1;
 } finally {
-  await browser.close();
+  await chromium.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 process.exit(status);

@@ -6,6 +6,9 @@
 
 void fpTrapsOn() {}
 
+// There is nothing to save or restore.
 FpTrapsOff::FpTrapsOff() : saved_(0) {}
 
-FpTrapsOff::~FpTrapsOff() = default;
+FpTrapsOff::~FpTrapsOff() {
+    static_cast<void>(saved_);
+}

@@ -6,18 +6,19 @@
 // stops the flight, Escape ends a program, a key button acts as its key; and the state digests
 // computed in the page equal the desktop's.
 //
-//   node browser_test.mjs --chromium PATH --site DIR --digests DIR [--only NAME]
+//   node browser_test.mjs --chromium PATH --site DIR --digests DIR [--artifacts DIR] [--only NAME]
+//
+// A check that waits in vain for a frame leaves that frame in the artifacts folder.
 //
 // Pixels are read from screenshots of the canvas and judged loosely, with the same colour tests
 // and regions as the X end-to-end tests (tests/e2e/image.cpp, loom_scene.cpp).
 
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, extname, normalize, dirname } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, serve, siteFile } from './chromium.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -25,57 +26,25 @@ const { values: args } = parseArgs({
     site: { type: 'string' },
     digests: { type: 'string' },
     only: { type: 'string' },
+    artifacts: { type: 'string', default: tmpdir() },
   },
 });
 const here = dirname(fileURLToPath(import.meta.url));
 
-// ---------------------------------------------------------------------------------------------
 // Serving: the site at /, the digest test programs and their page under /digests/.
-
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif',
-};
-
-function fileFor(url) {
-  const path = normalize(decodeURIComponent(new URL(url, 'http://x').pathname));
-  if (path.includes('..')) return null;
+const server = await serve((path) => {
   if (path === '/digests/digest.html') return join(here, 'digest.html');
   if (path.startsWith('/digests/')) return join(args.digests, path.slice('/digests/'.length));
-  return join(args.site, path === '/' ? 'index.html' : path.slice(1));
-}
-
-const server = createServer((request, response) => {
-  const file = fileFor(request.url);
-  if (!file || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  response.end(readFileSync(file));
+  return siteFile(args.site, path);
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-// ---------------------------------------------------------------------------------------------
-// The browser.
-
-const profile = mkdtempSync(join(tmpdir(), 'ember-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: args.chromium,
-  headless: true,
-  userDataDir: profile,
-  args: [
-    '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--window-size=1280,1100',
-  ],
-});
+const { origin } = server;
+const chromium = await launchChromium(args.chromium);
+const { browser } = chromium;
 
 // A program's page, opened and running, with every console error and page error kept.
-async function openPage(path) {
+async function openPage(path, { touch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1, hasTouch: touch });
   const errors = [];
   const log = [];
   page.on('console', (message) => {
@@ -88,8 +57,8 @@ async function openPage(path) {
   return { page, errors, log };
 }
 
-async function openProgram(name) {
-  const opened = await openPage(`/${name}.html`);
+async function openProgram(name, options) {
+  const opened = await openPage(`/${name}.html`, options);
   try {
     await opened.page.waitForSelector('body[data-state="running"]', { timeout: 30000 });
   } catch (error) {
@@ -118,7 +87,7 @@ async function frame(page) {
   }, png);
   const rgba = Buffer.from(pixels, 'base64');
   return {
-    width, height,
+    width, height, png,
     at: (x, y) => {
       const i = (y * width + x) * 4;
       return [rgba[i], rgba[i + 1], rgba[i + 2]];
@@ -154,8 +123,9 @@ function measure(f, test, [x0, y0, x1, y1] = [0, 0, f.width, f.height]) {
 const coverage = (f, test, [x0, y0, x1, y1]) =>
   measure(f, test, [x0, y0, x1, y1]).count / ((x1 - x0) * (y1 - y0));
 
-// Polls frames until `condition` holds for one, or fails with `what` after the deadline.
-async function waitForFrame(page, what, condition, seconds = 20) {
+// Polls frames until `condition` holds for one, or fails with `what` after the deadline. The
+// deadlines are long: the scenes advance one step per drawn frame, and a loaded machine draws few.
+async function waitForFrame(page, what, condition, seconds = 60) {
   const end = Date.now() + seconds * 1000;
   let last;
   while (Date.now() < end) {
@@ -163,7 +133,45 @@ async function waitForFrame(page, what, condition, seconds = 20) {
     const result = condition(last);
     if (result) return last;
   }
-  throw new Error(`timed out waiting for ${what}`);
+  const file = join(args.artifacts, `browser-test-${what.replace(/[^a-z0-9]+/gi, '-')}.png`);
+  if (last) writeFileSync(file, Buffer.from(last.png, 'base64'));
+  throw new Error(`timed out waiting for ${what} (last frame: ${file})`);
+}
+
+// Frames the program draws per second, counted over `ms` after each display callback.
+async function framesPerSecond(page, ms = 3000) {
+  return page.evaluate((span) => new Promise((resolve) => {
+    let frames = 0;
+    Module.postMainLoop = () => { frames++; };
+    setTimeout(() => {
+      Module.postMainLoop = null;
+      resolve((frames * 1000) / span);
+    }, span);
+  }), ms);
+}
+
+// The fires' centre, averaged over a few frames: the flames flicker.
+async function fireCentre(page) {
+  let sum = 0;
+  for (let i = 0; i < 4; i++) {
+    const f = await waitForFrame(page, 'the fires', (g) => measure(g, isFire).count >= kSomeFire);
+    sum += measure(f, isFire).meanX;
+  }
+  return sum / 4;
+}
+
+// As on the desktop: 100 pixels right turn the view about 4.5 degrees right, and the fires move
+// about 47 pixels left; the same movement back brings them back.
+async function expectTurnAndBack(page, right, back) {
+  const before = await fireCentre(page);
+  await right();
+  await sleep(300);
+  const shift = before - (await fireCentre(page));
+  if (!(shift >= 30 && shift <= 65)) throw new Error(`the fires moved ${shift} pixels left`);
+  await back();
+  await sleep(300);
+  const after = await fireCentre(page);
+  if (Math.abs(after - before) > 10) throw new Error(`the fires came back to ${after}, not ${before}`);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -234,18 +242,27 @@ const checks = {
     await page.close();
   },
 
-  async plainloomSpringsAndLayoutKeys() {
+  async plainloomNeverBurnsAndShowsItsSprings() {
     const opened = await openProgram('plainloom');
     const { page } = opened;
     await waitForFrame(page, 'the surface', (f) =>
       coverage(f, isClothBlue, kLeftOfCloth) >= 0.6 &&
       coverage(f, isSpringRed, kLeftOfCloth) <= 0.02);
+    await sleep(1000);
     if (measure(await frame(page), isFire).count !== 0) throw new Error('plainloom burns');
     await tap(page, 's');
     await waitForFrame(page, 'the springs as red lines', (f) =>
       coverage(f, isSpringRed, kLeftOfCloth) >= 0.08 &&
       coverage(f, isClothBlue, kLeftOfCloth) <= 0.02);
-    await tap(page, 's');
+    noErrors(opened);
+    await page.close();
+  },
+
+  async aLayoutKeyReLaysTheCloth() {
+    const opened = await openProgram('emberloom');
+    const { page } = opened;
+    await waitForFrame(page, 'the whole cloth', (f) =>
+      coverage(f, isClothBlue, [150, 220, 320, 380]) >= 0.85);
     // Layout 7: the top row cut right across, so the lower part falls.
     await tap(page, '7');
     await waitForFrame(page, 'the cloth cut in two', (f) =>
@@ -267,7 +284,30 @@ const checks = {
     await page.close();
   },
 
-  async emberfieldFiresTextAndKeysThreeAndFive() {
+  async aMovementKeyButtonFliesWhileHeld() {
+    const opened = await openProgram('emberfield');
+    const { page } = opened;
+    const start = await waitForFrame(page, 'the fires', (f) =>
+      measure(f, isFire).count >= kSomeFire);
+    const base = measure(start, isFire).maxY;
+    const button = await (await page.$('#keys button[data-key="W"]')).boundingBox();
+    await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
+    await page.mouse.down();
+    await waitForFrame(page, 'the eye moving closer with the W button held', (f) =>
+      measure(f, isFire).maxY >= base + 20, 30);
+    await page.mouse.up();
+    await sleep(200);
+    const stopped = measure(await frame(page), isFire).maxY;
+    await sleep(700);
+    const later = measure(await frame(page), isFire).maxY;
+    if (Math.abs(later - stopped) > 6) {
+      throw new Error(`the eye flew on after the W button came up: base ${stopped} -> ${later}`);
+    }
+    noErrors(opened);
+    await page.close();
+  },
+
+  async emberfieldFiresTextAndKeyThree() {
     const opened = await openProgram('emberfield');
     const { page } = opened;
     const size = await page.$eval('#canvas', (c) => [c.width, c.height].join('x'));
@@ -276,14 +316,36 @@ const checks = {
       measure(f, isFire, kBigFire).count >= kSomeFire);
     await waitForFrame(page, 'the frame-rate text', (f) =>
       measure(f, isGrey, kFrameRateText).count >= 50);
-    const before = measure(await frame(page), isFire).count;
+    const rate = await framesPerSecond(page);
+    console.log(`    emberfield: ${rate.toFixed(1)} frames per second at start`);
     await tap(page, '3');
     await waitForFrame(page, 'the big fire of key 3', (f) =>
       measure(f, isFire, kKeyThreeFire).count >= kSomeFire);
-    // Key 5 lights nine fires above the eye: seen once the view turns up.
+    noErrors(opened);
+    await page.close();
+  },
+
+  async keyFiveLightsNineFiresAbove() {
+    const opened = await openProgram('emberfield');
+    const { page } = opened;
+    await waitForFrame(page, 'the start-up fires', (f) => measure(f, isFire).count >= kSomeFire);
+    // As on the desktop: the nine fires burn about ten units up, out of the start view. Look up
+    // about 40 degrees (the pointer 750 pixels up, under the lock); the fires at the origin leave
+    // the view.
+    const box = await (await page.$('#canvas')).boundingBox();
+    const x = box.x + 500;
+    const bottom = box.y + 760;
+    await page.mouse.click(x, bottom);
+    await page.waitForFunction(() => document.pointerLockElement !== null, { timeout: 5000 });
+    for (let i = 1; i <= 30; i++) await page.mouse.move(x, bottom - 25 * i);
+    await waitForFrame(page, 'no fire in view, looking up', (f) => measure(f, isFire).count === 0);
+    await tap(page, '3');
     await tap(page, '5');
-    await waitForFrame(page, 'more fire after key 5', (f) =>
-      measure(f, isFire).count > before * 1.5, 30);
+    await waitForFrame(page, 'the nine fires of key 5', (f) =>
+      measure(f, isFire).count >= 3 * kSomeFire);
+    await sleep(2000);
+    const rate = await framesPerSecond(page);
+    console.log(`    emberfield: ${rate.toFixed(1)} frames per second after keys 3 and 5`);
     noErrors(opened);
     await page.close();
   },
@@ -291,23 +353,33 @@ const checks = {
   async mouseUnderPointerLockTurnsTheView() {
     const opened = await openProgram('emberfield');
     const { page } = opened;
-    const centre = async () => {
-      const f = await waitForFrame(page, 'the fires', (g) =>
-        measure(g, isFire).count >= kSomeFire);
-      return measure(f, isFire).meanX;
-    };
     const box = await (await page.$('#canvas')).boundingBox();
-    await page.mouse.move(box.x + 300, box.y + 300);
-    await page.mouse.click(box.x + 300, box.y + 300);
+    const x = box.x + 300;
+    const y = box.y + 300;
+    await page.mouse.move(x, y);
+    await page.mouse.click(x, y);
     await page.waitForFunction(() => document.pointerLockElement !== null, { timeout: 5000 });
-    const before = await centre();
-    // Pointer right: the view turns right, the fires move left.
-    for (let i = 1; i <= 10; i++) {
-      await page.mouse.move(box.x + 300 + 10 * i, box.y + 300);
-    }
-    await sleep(300);
-    const after = await centre();
-    if (!(before - after > 40)) throw new Error(`fires moved from ${before} to ${after}`);
+    // The pointer from x0 to x1 in ten steps; under the lock only the movement counts.
+    const sweep = async (x0, x1) => {
+      for (let i = 1; i <= 10; i++) await page.mouse.move(x0 + ((x1 - x0) * i) / 10, y);
+    };
+    await expectTurnAndBack(page, () => sweep(x, x + 100), () => sweep(x + 100, x));
+    noErrors(opened);
+    await page.close();
+  },
+
+  async dragOnATouchScreenTurnsTheView() {
+    const opened = await openProgram('emberfield', { touch: true });
+    const { page } = opened;
+    const box = await (await page.$('#canvas')).boundingBox();
+    const x = box.x + 300;
+    const y = box.y + 300;
+    const drag = async (x0, x1) => {
+      await page.touchscreen.touchStart(x0, y);
+      for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / 10, y);
+      await page.touchscreen.touchEnd();
+    };
+    await expectTurnAndBack(page, () => drag(x, x + 100), () => drag(x + 100, x));
     noErrors(opened);
     await page.close();
   },
@@ -321,7 +393,7 @@ const checks = {
     // W held brings the eye closer: the fires' base drops on screen.
     await page.keyboard.down('w');
     await waitForFrame(page, 'the eye moving closer', (f) =>
-      measure(f, isFire).maxY >= base + 20, 10);
+      measure(f, isFire).maxY >= base + 20, 30);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
     await sleep(200);
     const stopped = measure(await frame(page), isFire).maxY;
@@ -396,9 +468,8 @@ try {
     }
   }
 } finally {
-  await browser.close();
+  await chromium.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 console.log(failed ? `${failed} failed` : 'all passed');
 process.exit(failed ? 1 : 0);

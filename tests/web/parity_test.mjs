@@ -7,13 +7,12 @@
 //
 //   node parity_test.mjs --chromium PATH --site DIR --repo DIR --desktop-build DIR [--only NAME]
 
-import { createServer } from 'node:http';
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, extname, normalize } from 'node:path';
+import { join } from 'node:path';
 import { parseArgs, promisify } from 'node:util';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, serve, siteFile } from './chromium.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -87,30 +86,10 @@ async function desktopFrame(work, c, frame) {
 // ---------------------------------------------------------------------------------------------
 // The browser: the site on 127.0.0.1 at a free port, Chromium headless with software WebGL.
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  const file = join(args.site, path === '/' ? 'index.html' : path.slice(1));
-  if (path.includes('..') || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  response.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const profile = mkdtempSync(join(tmpdir(), 'ember-parity-'));
-const browser = await puppeteer.launch({
-  executablePath: args.chromium,
-  headless: true,
-  userDataDir: profile,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--window-size=1280,1100'],
-});
+const server = await serve((path) => siteFile(args.site, path));
+const origin = server.origin;
+const chromium = await launchChromium(args.chromium);
+const browser = chromium.browser;
 
 // Runs the page to its last frame; returns { digests, frames: { FRAME: RGB top row first } }.
 async function browserRun(program, query, frames) {
@@ -255,9 +234,8 @@ try {
     console.log('ok   a bad key script is refused with the desktop message');
   }
 } finally {
-  await browser.close();
+  await chromium.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
   rmSync(work, { recursive: true, force: true });
 }
 console.log(failures ? `${failures} failed` : 'all passed');

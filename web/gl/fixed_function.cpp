@@ -125,6 +125,15 @@ void FixedFunction::normal(float x, float y, float z) {
 }
 
 Colour FixedFunction::shade(const Vec4& eye) {
+    if (lightsStale_) {
+        enabledLightCount_ = 0;
+        for (const Light& l : lights_) {
+            if (l.enabled) {
+                enabledLights_[enabledLightCount_++] = prepareLight(l);
+            }
+        }
+        lightsStale_ = false;
+    }
     if (normalMatrixStale_) {
         normalMatrix_ = normalMatrix(modelview_.top());
         normalMatrixStale_ = false;
@@ -147,7 +156,7 @@ Colour FixedFunction::shade(const Vec4& eye) {
         p[1] /= eye.w;
         p[2] /= eye.w;
     }
-    return litColour(p, n, material_, lights_, kLightCount, lightModel_);
+    return litColour(p, n, material_, enabledLights_, enabledLightCount_, lightModel_);
 }
 
 void FixedFunction::prepare(Primitive primitive, const DrawState& state) {
@@ -297,6 +306,7 @@ void FixedFunction::light(GLenum which, GLenum pname, const GLfloat* params) {
         return;
     }
     Light& l = lights_[which - GL_LIGHT0];
+    lightsStale_ = true;
     const Mat4& m = modelview_.top();
     switch (pname) {
         case GL_AMBIENT:
@@ -396,6 +406,7 @@ void FixedFunction::enable(GLenum cap) {
         default:
             if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLightCount) {
                 lights_[cap - GL_LIGHT0].enabled = true;
+                lightsStale_ = true;
             }
             break;
     }
@@ -424,6 +435,7 @@ void FixedFunction::disable(GLenum cap) {
         default:
             if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLightCount) {
                 lights_[cap - GL_LIGHT0].enabled = false;
+                lightsStale_ = true;
             }
             break;
     }
@@ -512,8 +524,17 @@ void FixedFunction::multMatrix(const Mat4& m) {
     }
 }
 
+// Translation and scaling touch one column, or scale three, of the current matrix: only those
+// are worked out (fewer operations, the same values).
 void FixedFunction::translate(float x, float y, float z) {
-    multMatrix(translation(x, y, z));
+    if (inside_) {
+        return;
+    }
+    float* m = current().top().m;
+    for (int r = 0; r < 4; ++r) {
+        m[12 + r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+    }
+    modelviewChanged();
 }
 
 void FixedFunction::rotate(float degrees, float x, float y, float z) {
@@ -521,7 +542,16 @@ void FixedFunction::rotate(float degrees, float x, float y, float z) {
 }
 
 void FixedFunction::scale(float x, float y, float z) {
-    multMatrix(scaling(x, y, z));
+    if (inside_) {
+        return;
+    }
+    float* m = current().top().m;
+    for (int r = 0; r < 4; ++r) {
+        m[r] *= x;
+        m[4 + r] *= y;
+        m[8 + r] *= z;
+    }
+    modelviewChanged();
 }
 
 void FixedFunction::perspective(double fovy, double aspect, double zNear, double zFar) {

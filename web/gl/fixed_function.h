@@ -175,6 +175,9 @@ private:
     bool lighting_ = false;
     bool normalize_ = false;
     Light lights_[kLightCount];
+    PreparedLight enabledLights_[kLightCount];  // the enabled ones, rebuilt when one changes
+    int enabledLightCount_ = 0;
+    bool lightsStale_ = true;
     LightModel lightModel_;
     Material material_;
     float normal_[3] = {0.0f, 0.0f, 1.0f};

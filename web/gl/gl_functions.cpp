@@ -2,14 +2,17 @@
 // the fixed-function layer, which draws with WebGL. Linked in place of GL and GLU.
 //
 // Beyond the programs' own calls: glBitmap and glPixelStorei (for the bitmap font), and glFlush
-// and glFinish, which draw what is collected. A frame must end with one of them, as the browser
-// shows the canvas when the frame's callback returns.
+// and glFinish, which draw what is collected so far. The browser shows the canvas once the task
+// that drew (a frame's callback) is over, and GLUT's swap does nothing here: so whatever a task
+// collects is also drawn by a microtask queued when the task starts collecting, which runs as
+// soon as the task ends, before the page is shown.
 
 #include "fixed_function.h"
 #include "webgl_renderer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <emscripten.h>
 
 namespace {
 
@@ -37,11 +40,27 @@ webgl::FixedFunction& gl() {
     return layer.gl;
 }
 
+bool flushQueued = false;
+
+// Called before anything is added to the batch.
+void queueFlush() {
+    if (!flushQueued) {
+        flushQueued = true;
+        EM_ASM({ queueMicrotask(function() { _webglFixedFunctionFlush(); }); });
+    }
+}
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void webglFixedFunctionFlush() {
+    flushQueued = false;
+    gl().flush();
+}
 
 // ---- GL ----
 
 void glBegin(GLenum mode) {
+    queueFlush();
     gl().begin(mode);
 }
 void glEnd() {
@@ -131,6 +150,7 @@ void glRasterPos2f(GLfloat x, GLfloat y) {
 }
 void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
               GLfloat ymove, const GLubyte* bitmap) {
+    queueFlush();
     gl().bitmap(width, height, xorig, yorig, xmove, ymove, bitmap);
 }
 void glPixelStorei(GLenum pname, GLint param) {

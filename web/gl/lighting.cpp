@@ -38,58 +38,82 @@ float dot(const float (&a)[3], const float (&b)[3]) {
 // The attenuation and spot factors together, and L, the unit vector from the vertex to the
 // light. A vertex sitting on a positional light has no L: it then gets no diffuse or specular
 // part (L = 0), only the light's ambient one.
-float reach(const Light& light, const float (&eye)[3], float (&l)[3]) {
+float reach(const PreparedLight& light, const float (&eye)[3], float (&l)[3]) {
     float factor = 1.0f;
-    if (light.position[3] == 0.0f) {
+    if (!light.positional) {
         l[0] = light.position[0];
         l[1] = light.position[1];
         l[2] = light.position[2];
-        if (!normalise(l)) {
-            l[0] = l[1] = l[2] = 0.0f;
-        }
     } else {
-        const float w = light.position[3];
-        l[0] = light.position[0] / w - eye[0];
-        l[1] = light.position[1] / w - eye[1];
-        l[2] = light.position[2] / w - eye[2];
+        l[0] = light.position[0] - eye[0];
+        l[1] = light.position[1] - eye[1];
+        l[2] = light.position[2] - eye[2];
         const float d = std::sqrt(dot(l, l));
         if (d > 0.0f) {
             l[0] /= d;
             l[1] /= d;
             l[2] /= d;
         }
-        // Only positional lights fade with distance.
-        if (light.constantAttenuation != 1.0f || light.linearAttenuation != 0.0f ||
-            light.quadraticAttenuation != 0.0f) {
+        if (light.attenuated) {
             factor = 1.0f / (light.constantAttenuation + light.linearAttenuation * d +
                              light.quadraticAttenuation * d * d);
         }
     }
-    if (light.spotCutoff != 180.0f) {
-        float s[3] = {light.spotDirection[0], light.spotDirection[1], light.spotDirection[2]};
-        normalise(s);
+    if (light.spot) {
         // From the light to the vertex, along the spot's axis.
-        const float along = -dot(l, s);
-        const float edge = std::cos(light.spotCutoff * 3.14159265358979323846f / 180.0f);
-        factor *= along >= edge ? std::pow(along, light.spotExponent) : 0.0f;
+        const float along = -dot(l, light.spotDirection);
+        factor *= along >= light.spotCosCutoff ? std::pow(along, light.spotExponent) : 0.0f;
     }
     return factor;
 }
 
 }  // namespace
 
+PreparedLight prepareLight(const Light& light) {
+    PreparedLight p;
+    p.ambient = light.ambient;
+    p.diffuse = light.diffuse;
+    p.specular = light.specular;
+    const float w = light.position[3];
+    p.positional = w != 0.0f;
+    float position[3] = {light.position[0], light.position[1], light.position[2]};
+    if (p.positional) {
+        position[0] /= w;
+        position[1] /= w;
+        position[2] /= w;
+    } else if (!normalise(position)) {
+        position[0] = position[1] = position[2] = 0.0f;
+    }
+    p.position[0] = position[0];
+    p.position[1] = position[1];
+    p.position[2] = position[2];
+    // Only positional lights fade with distance.
+    p.attenuated =
+        p.positional && (light.constantAttenuation != 1.0f || light.linearAttenuation != 0.0f ||
+                         light.quadraticAttenuation != 0.0f);
+    p.constantAttenuation = light.constantAttenuation;
+    p.linearAttenuation = light.linearAttenuation;
+    p.quadraticAttenuation = light.quadraticAttenuation;
+    p.spot = light.spotCutoff != 180.0f;
+    float s[3] = {light.spotDirection[0], light.spotDirection[1], light.spotDirection[2]};
+    normalise(s);
+    p.spotDirection[0] = s[0];
+    p.spotDirection[1] = s[1];
+    p.spotDirection[2] = s[2];
+    p.spotCosCutoff = std::cos(light.spotCutoff * 3.14159265358979323846f / 180.0f);
+    p.spotExponent = light.spotExponent;
+    return p;
+}
+
 Colour litColour(const float (&eye)[3], const float (&n)[3], const Material& material,
-                 const Light* lights, int lightCount, const LightModel& model) {
+                 const PreparedLight* lights, int lightCount, const LightModel& model) {
     const Material& m = material;
     float r = m.emission.r + m.ambient.r * model.ambient.r;
     float g = m.emission.g + m.ambient.g * model.ambient.g;
     float b = m.emission.b + m.ambient.b * model.ambient.b;
     const bool shiny = m.specular.r != 0.0f || m.specular.g != 0.0f || m.specular.b != 0.0f;
     for (int i = 0; i < lightCount; ++i) {
-        const Light& light = lights[i];
-        if (!light.enabled) {
-            continue;
-        }
+        const PreparedLight& light = lights[i];
         float l[3];
         const float k = reach(light, eye, l);
         if (k == 0.0f) {

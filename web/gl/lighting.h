@@ -47,9 +47,27 @@ struct LightModel {
 
 constexpr int kLightCount = 8;
 
-// The colour of a vertex at eye-space position (x, y, z) with eye-space normal n (used as it
-// is, not normalised).
+// An enabled light in the form the per-vertex work wants, worked out once when it changes.
+struct PreparedLight {
+    Colour ambient;
+    Colour diffuse;
+    Colour specular;
+    bool positional = false;
+    float position[3] = {};  // the light's place, or the unit direction towards it
+    bool attenuated = false;
+    float constantAttenuation = 1.0f;
+    float linearAttenuation = 0.0f;
+    float quadraticAttenuation = 0.0f;
+    bool spot = false;
+    float spotDirection[3] = {};  // unit
+    float spotCosCutoff = -1.0f;
+    float spotExponent = 0.0f;
+};
+PreparedLight prepareLight(const Light& light);
+
+// The colour of a vertex at eye-space position eye with eye-space normal n (used as it is, not
+// normalised), under the given lights.
 Colour litColour(const float (&eye)[3], const float (&n)[3], const Material& material,
-                 const Light* lights, int lightCount, const LightModel& model);
+                 const PreparedLight* lights, int lightCount, const LightModel& model);
 
 }  // namespace webgl

@@ -51,6 +51,11 @@ double dot(const D3& a, const D3& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// Not std::max: on Windows the GL header brings in windows.h and its max macro.
+double atLeastZero(double v) {
+    return v > 0.0 ? v : 0.0;
+}
+
 D3 unit(const D3& v) {
     const double l = std::sqrt(dot(v, v));
     return {v[0] / l, v[1] / l, v[2] / l};
@@ -185,10 +190,10 @@ D4 reference(const Case& k, const D3& eye, const D3& n) {
         const double nl = dot(n, toLight);
         const D3 toEye = k.localViewer ? unit({-eye[0], -eye[1], -eye[2]}) : D3{0.0, 0.0, 1.0};
         const D3 h = unit({toLight[0] + toEye[0], toLight[1] + toEye[1], toLight[2] + toEye[2]});
-        const double spec = nl > 0.0 ? std::pow(std::max(dot(n, h), 0.0), m.shininess) : 0.0;
+        const double spec = nl > 0.0 ? std::pow(atLeastZero(dot(n, h)), m.shininess) : 0.0;
         for (int i = 0; i < 3; ++i) {
             c[i] += att * spot *
-                    (m.ambient[i] * l.ambient[i] + std::max(nl, 0.0) * m.diffuse[i] * l.diffuse[i] +
+                    (m.ambient[i] * l.ambient[i] + atLeastZero(nl) * m.diffuse[i] * l.diffuse[i] +
                      spec * m.specular[i] * l.specular[i]);
         }
     }

@@ -81,8 +81,8 @@ TEST(WebGlMatrix, PerspectiveMapsTheFrustumOntoTheCube) {
         static_cast<float>(zNear * std::tan(fovy / 2.0 * 3.14159265358979323846 / 180.0));
     const float right = top * static_cast<float>(aspect);
     expectVec(ndc(p, {right, top, -1.0f, 1.0f}), 1.0f, 1.0f, -1.0f);
-    const float far = 4000.0f;
-    expectVec(ndc(p, {-right * far, -top * far, -far, 1.0f}), -1.0f, -1.0f, 1.0f, 1e-4f);
+    const float depth = 4000.0f;
+    expectVec(ndc(p, {-right * depth, -top * depth, -depth, 1.0f}), -1.0f, -1.0f, 1.0f, 1e-4f);
     EXPECT_TRUE(sameMatrix(webgl::gluPerspectiveMatrix(65.0, 1.0, 5.0, 5.0), Mat4{}));
     EXPECT_TRUE(sameMatrix(webgl::gluPerspectiveMatrix(0.0, 1.0, 1.0, 5.0), Mat4{}));
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Serves the web build's site (build/web, made by scripts/build-web.sh) on this machine only:
+#   scripts/serve-web.sh [port]     (default 8000)
+# WebAssembly does not load from file:// pages, so the site needs a server, however small.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+port="${1:-8000}"
+if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "serve-web.sh: the port must be a number from 1 to 65535, not '$port'" >&2
+  exit 2
+fi
+if [ ! -f build/web/index.html ]; then
+  echo "serve-web.sh: no site in build/web; run scripts/build-web.sh first" >&2
+  exit 1
+fi
+echo "Serving build/web at http://127.0.0.1:$port/ (Ctrl-C stops)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
