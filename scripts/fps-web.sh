@@ -28,11 +28,7 @@ scenes=(
 
 # Both builds, and puppeteer-core as the browser tests pin it.
 scripts/build.sh default swap_counter recorder emberloom plainloom emberfield >/dev/null
-if [ -x scripts/build-web.sh ]; then
-  scripts/build-web.sh >/dev/null
-else
-  NODE_PATH=/usr/share/nodejs scripts/build.sh web web_site >/dev/null
-fi
+scripts/build-web.sh >/dev/null
 [ -d tests/web/node_modules/puppeteer-core ] ||
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
 chromium=$(command -v chromium || command -v chromium-browser) || {
