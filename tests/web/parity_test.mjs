@@ -225,13 +225,16 @@ try {
     }
   }
 
-  // A bad script is refused with the desktop parser's message, and the program does not start.
-  const bad = await browserRun('plainloom', 'keys=1:zz', []);
-  const expected = "key script entry '1:zz': expected a key, KEY+, KEY- or mouse=DX/DY after the frame";
-  if (bad.state !== 'failed' || bad.error !== expected) {
-    fail(`a bad key script gave ${bad.state}: ${bad.error}`);
-  } else {
-    console.log('ok   a bad key script is refused with the desktop message');
+  // A bad script is refused with the desktop parser's message, and the program does not start;
+  // a program that ends before the last frame fails the run.
+  const refusals = [
+    ['keys=1:zz', "key script entry '1:zz': expected a key, KEY+, KEY- or mouse=DX/DY after the frame"],
+    ['keys=3:esc&last=10', 'the program ended (status 0) before frame 10'],
+  ];
+  for (const [query, expected] of refusals) {
+    const r = await browserRun('plainloom', query, []);
+    if (r.state !== 'failed' || r.error !== expected) fail(`${query} gave ${r.state}: ${r.error}`);
+    else console.log(`ok   ${query} fails: ${expected}`);
   }
 } finally {
   await chromium.close();

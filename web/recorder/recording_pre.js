@@ -76,6 +76,21 @@ function emberRecordingEnd(frame) {
     });
 }
 
+// A program that ends (Esc in the script) before the last frame fails the run, as on the desktop.
+Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    var onProgramEnd = Module['onProgramEnd'];
+    Module['onProgramEnd'] = function(status) {
+        var r = emberRecording;
+        if (r && r.state == 'running') {
+            r.error = 'the program ended (status ' + status + ') before frame ' + r.last;
+            emberRecordingSettle('failed');
+        }
+        if (onProgramEnd) {
+            onProgramEnd(status);
+        }
+    };
+});
+
 // A bad option: the program is not started, and the page says why.
 function emberRecordingFail(message) {
     emberRecording = emberRecordingNew({error: message});
