@@ -174,6 +174,23 @@ async function expectTurnAndBack(page, right, back) {
   if (Math.abs(after - before) > 10) throw new Error(`the fires came back to ${after}, not ${before}`);
 }
 
+// After a short flight towards the fires (the eye about two units closer): the fires' base has
+// dropped from `base`, and it stays where it is, as the flight has stopped.
+async function expectFlightStopped(page, base, what) {
+  await sleep(200);
+  const stopped = measure(await frame(page), isFire);
+  await sleep(700);
+  const later = measure(await frame(page), isFire);
+  // Out of view: the eye flew on past the fires.
+  if (stopped.count < kSomeFire || later.count < kSomeFire ||
+      Math.abs(later.maxY - stopped.maxY) > 6) {
+    throw new Error(`${what}: the eye flew on (fires' base ${base}, ${stopped.maxY}, ${later.maxY})`);
+  }
+  if (stopped.maxY < base + 10) {
+    throw new Error(`${what}: the eye did not move (fires' base ${base} -> ${stopped.maxY})`);
+  }
+}
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Sends a key to the page as the keyboard does: GLUT reads keyCode from the window's events.
@@ -289,20 +306,12 @@ const checks = {
     const { page } = opened;
     const start = await waitForFrame(page, 'the fires', (f) =>
       measure(f, isFire).count >= kSomeFire);
-    const base = measure(start, isFire).maxY;
     const button = await (await page.$('#keys button[data-key="W"]')).boundingBox();
     await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
     await page.mouse.down();
-    await waitForFrame(page, 'the eye moving closer with the W button held', (f) =>
-      measure(f, isFire).maxY >= base + 20, 30);
+    await sleep(150);
     await page.mouse.up();
-    await sleep(200);
-    const stopped = measure(await frame(page), isFire).maxY;
-    await sleep(700);
-    const later = measure(await frame(page), isFire).maxY;
-    if (Math.abs(later - stopped) > 6) {
-      throw new Error(`the eye flew on after the W button came up: base ${stopped} -> ${later}`);
-    }
+    await expectFlightStopped(page, measure(start, isFire).maxY, 'the W button held and let go');
     noErrors(opened);
     await page.close();
   },
@@ -384,27 +393,32 @@ const checks = {
     await page.close();
   },
 
-  async focusLossStopsTheFlight() {
-    const opened = await openProgram('emberfield');
-    const { page } = opened;
-    const start = await waitForFrame(page, 'the fires', (f) =>
-      measure(f, isFire).count >= kSomeFire);
-    const base = measure(start, isFire).maxY;
-    // W held brings the eye closer: the fires' base drops on screen.
-    await page.keyboard.down('w');
-    await waitForFrame(page, 'the eye moving closer', (f) =>
-      measure(f, isFire).maxY >= base + 20, 30);
-    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    await sleep(200);
-    const stopped = measure(await frame(page), isFire).maxY;
-    await sleep(700);
-    const later = measure(await frame(page), isFire).maxY;
-    await page.keyboard.up('w');
-    if (Math.abs(later - stopped) > 6) {
-      throw new Error(`the eye flew on with the window unfocused: base ${stopped} -> ${later}`);
+  async focusLossOrAHiddenPageStopsTheFlight() {
+    // The window losing the keyboard, and the page hidden (another tab, a minimised window):
+    // either way a key held then never comes up, so the flight must stop by itself.
+    const ways = {
+      blur: () => window.dispatchEvent(new FocusEvent('blur')),
+      hidden: () => {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      },
+    };
+    for (const [way, leave] of Object.entries(ways)) {
+      const opened = await openProgram('emberfield');
+      const { page } = opened;
+      const start = await waitForFrame(page, 'the fires', (f) =>
+        measure(f, isFire).count >= kSomeFire);
+      const base = measure(start, isFire).maxY;
+      // W held brings the eye closer, about 13 units a second: the fires' base drops on screen.
+      await page.keyboard.down('w');
+      await sleep(150);
+      await page.evaluate(leave);
+      await expectFlightStopped(page, base, `${way} with W held`);
+      await page.keyboard.up('w');
+      noErrors(opened);
+      await page.close();
     }
-    noErrors(opened);
-    await page.close();
   },
 
   async escapeEndsEachProgram() {
