@@ -15,6 +15,7 @@
 // scripts/fps-web.sh.
 
 #include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -170,8 +171,10 @@ void meteredDisplay() {
     meterFrame(emscripten_get_now() - start);
 }
 
-// The drawing buffer as glReadPixels gives it on the desktop: RGB, rows bottom-up.
+// The drawing buffer as glReadPixels gives it on the desktop: RGB, rows bottom-up. The GL layer
+// draws what it has gathered first (it would otherwise do so once the frame's task is over).
 std::vector<unsigned char> readFrame(int* width, int* height) {
+    glFlush();
     emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), width, height);
     const size_t pixels = static_cast<size_t>(*width) * static_cast<size_t>(*height);
     std::vector<unsigned char> rgba(pixels * 4);
