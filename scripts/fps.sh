@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Frame rates of the real programs under Xvfb and Mesa's software renderer, counted at the buffer
 # swap by an LD_PRELOAD library, so the programs run unchanged:
-#   scripts/fps.sh [--build-dir DIR] [seconds] [program...]     (default: 10 s, all three)
+#   scripts/fps.sh [--build-dir DIR] [--keys SCRIPT] [seconds] [program...]
+#                                                       (default: 10 s, all three)
 # Runs each program for that many whole seconds from its first frame and prints its frames per
 # second, one figure per second, and their median. --build-dir DIR uses the programs and the swap
-# counter already built in DIR (no build).
+# counter already built in DIR (no build). --keys SCRIPT sets the scene up with record.sh's key
+# script (tools/recorder/ preloaded as well, choosing no frame): its keys and pointer moves come
+# at their frames, the program's timers run once a frame and its clock advances 1000 / 30 ms a
+# frame, as in a recording.
 # A program that ends before its time, or stops drawing, makes the run fail (status 1) with a line
 # that says so; a bad argument gives status 2. A signal stops everything the script started,
 # removes its files, and ends it by that signal.
@@ -16,7 +20,7 @@ repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 . "$repo/scripts/preload_path.sh"
 
 usage() {
-  echo "fps.sh: $* (usage: scripts/fps.sh [--build-dir DIR] [seconds] [program...])" >&2
+  echo "fps.sh: $* (usage: scripts/fps.sh [--build-dir DIR] [--keys SCRIPT] [seconds] [program...])" >&2
   exit 2
 }
 # A program that has drawn nothing this long after its start is taken as stuck.
@@ -26,6 +30,12 @@ build_dir=""
 if [ "${1:-}" = --build-dir ]; then
   [ $# -ge 2 ] || usage "--build-dir needs a folder"
   build_dir=$(CDPATH='' cd -- "$2" 2>/dev/null && pwd) || usage "no build folder '$2'"
+  shift 2
+fi
+keys=""
+if [ "${1:-}" = --keys ]; then
+  [ $# -ge 2 ] || usage "--keys needs a key script"
+  keys="$2"
   shift 2
 fi
 seconds="${1:-10}"
@@ -39,7 +49,7 @@ for program in "${programs[@]}"; do
 done
 
 if [ -z "$build_dir" ]; then
-  "$repo/scripts/build.sh" default swap_counter "${programs[@]}" >/dev/null
+  "$repo/scripts/build.sh" default swap_counter recorder "${programs[@]}" >/dev/null
   build_dir="$repo/build/release"
 fi
 counter="$build_dir/bench/libswap_counter.so"
@@ -72,6 +82,13 @@ for signal in INT TERM HUP; do
 done
 work=$(mktemp -d)
 counter=$(preload_path "$counter" "$work" 2>&1) || usage "$counter"
+preload="$counter"
+if [ -n "$keys" ]; then
+  recorder="$build_dir/tools/recorder/librecorder.so"
+  [ -f "$recorder" ] || usage "no recorder library $recorder: build it first"
+  recorder=$(preload_path "$recorder" "$work" 2>&1) || usage "$recorder"
+  preload="$recorder $counter"
+fi
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
   >/dev/null 2>"$work/xvfb.log" &
@@ -97,7 +114,10 @@ for program in "${programs[@]}"; do
   path=$(program_path "$build_dir" "$program")
   out="$work/$program.frames"
   : >"$out"
-  DISPLAY=":$display" LD_PRELOAD="$counter" SWAP_COUNTER_OUT="$out" \
+  # With a key script, the recorder's last frame lies beyond any measurement.
+  DISPLAY=":$display" LD_PRELOAD="$preload" SWAP_COUNTER_OUT="$out" \
+    RECORDER_KEYS="$keys" RECORDER_FOLDER="$work" RECORDER_FIRST=10000000 \
+    RECORDER_LAST=10000000 RECORDER_EVERY=1 RECORDER_MS_PER_FRAME=33.3333333 \
     setsid "$path" >/dev/null 2>"$work/$program.err" &
   pid=$!
   started+=("$pid")

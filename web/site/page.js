@@ -66,6 +66,12 @@ var Module = (function() {
         },
         printErr: function(line) { console.error(line); },
         onRuntimeInitialized: function() {
+            var recording = window.emberRecording;
+            if (recording) {
+                setState('running', 'Frame-exact run to frame ' + recording.last +
+                    ': the keys and the pointer come from the address alone.');
+                return;
+            }
             setState('running', name == 'emberfield' ?
                 'Running. Click the picture to look around with the mouse; Esc lets the ' +
                 'pointer go, and Esc again quits.' : 'Running.');
@@ -74,6 +80,13 @@ var Module = (function() {
             setState('ended', name + ' has ended' +
                 (exitStatus == 0 ? '' : ' (status ' + exitStatus + ')') +
                 '. Reload the page to start it again.');
+        },
+        // The end of a frame-exact run (web/recorder/); a failed one aborts the program.
+        onRecordingEnd: function(recording) {
+            if (recording.state == 'done') {
+                setState('recorded', 'Frame-exact run: stopped after frame ' + recording.frame +
+                    '. Its pixels and digests are in window.emberRecording.');
+            }
         },
         onAbort: function(what) {
             setState('ended', name + ' stopped on an error: ' + what +

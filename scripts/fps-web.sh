@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Frames per second of each program page in headless Chromium (software WebGL, the browser's own
+# frame pacing: it never draws faster than its display rate, 60 Hz), each printed next to
+# scripts/fps.sh's figure for the same scene on the desktop, measured just before it:
+#   scripts/fps-web.sh [seconds]     (default: 10 s a scene)
+# Scenes: emberfield untouched; emberfield with 16 fires (keys 3 and 5, the view turned towards
+# them, through the recorder's key script on both sides); emberloom while it burns; plainloom.
+# The page's line also gives the milliseconds per frame spent in the program's display callback
+# (its WebAssembly and the WebGL calls it queues) and outside it (the browser and its GPU
+# process). The machine's load counts on both sides alike: compare within one run.
+set -euo pipefail
+repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
+seconds="${1:-10}"
+[[ "$seconds" =~ ^[1-9][0-9]{0,3}$ ]] || {
+  echo "fps-web.sh: seconds must be a whole number from 1 to 9999, not '$seconds'" >&2
+  exit 2
+}
+cd "$repo"
+
+fires="1:3,1:5,2:mouse=-300/-720"
+# name | program | fps.sh options | page address
+scenes=(
+  "emberfield|emberfield||emberfield"
+  "emberfield, 16 fires|emberfield|--keys $fires|emberfield?keys=$fires&frame=1000000"
+  "emberloom, burning|emberloom||emberloom"
+  "plainloom|plainloom||plainloom"
+)
+
+# Both builds, and puppeteer-core as the browser tests pin it.
+scripts/build.sh default swap_counter recorder emberloom plainloom emberfield >/dev/null
+scripts/build-web.sh >/dev/null
+[ -d tests/web/node_modules/puppeteer-core ] ||
+  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
+chromium=$(command -v chromium || command -v chromium-browser) || {
+  echo "fps-web.sh: no chromium: run scripts/setup.sh chromium" >&2
+  exit 2
+}
+
+failed=0
+for scene in "${scenes[@]}"; do
+  IFS='|' read -r name program options address <<<"$scene"
+  # shellcheck disable=SC2086  # the options are words
+  desktop=$(scripts/fps.sh --build-dir build/release $options "$seconds" "$program" 2>&1) ||
+    failed=1
+  web=$(node bench/page_fps.mjs --chromium "$chromium" --site build/web --page "$address" \
+    --seconds "$seconds" 2>&1) || failed=1
+  echo "$name"
+  echo "  desktop: ${desktop#"$program": }"
+  echo "  browser: $web"
+done
+exit "$failed"

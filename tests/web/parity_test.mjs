@@ -1,0 +1,245 @@
+// The browser draws what the desktop draws: the same frame-exact scripts run in the page (its
+// recorder options in the address, web/recorder/) and through scripts/record.sh on the desktop,
+// and their frames are compared pixel by pixel. Per frame it prints the mean and the largest
+// difference of each channel and the share of pixels with a channel off by more than 16 levels,
+// and fails where one passes its bound. The page must also give the same digests on a second run,
+// and reject a bad key script with the desktop parser's own message.
+//
+//   node parity_test.mjs --chromium PATH --site DIR --repo DIR --desktop-build DIR [--only NAME]
+
+import { execFile } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { parseArgs, promisify } from 'node:util';
+import { launchChromium, serve, siteFile } from './chromium.mjs';
+
+const { values: args } = parseArgs({
+  options: {
+    chromium: { type: 'string', default: '/usr/bin/chromium' },
+    site: { type: 'string' },
+    repo: { type: 'string' },
+    'desktop-build': { type: 'string' },
+    only: { type: 'string' },
+  },
+});
+const run = promisify(execFile);
+
+// The bounds, set from measurement with a margin of about three times: per channel the mean and
+// the largest difference, and `share`, the fraction of pixels with a channel more than 16 levels
+// off. Mesa and the browser's renderer rasterise differently, so an edge pixel may be covered by
+// one and not the other: on the cloth's edges and the springs' one-pixel lines a few pixels
+// differ fully (measured: mean at most 0.19 a channel for the cloth, 0.66 for the springs' red;
+// largest 245 and 255; at most 0.01 % and 0.21 % of pixels over 16 levels). The fire scene's
+// particles are small and blended, and the text is bitmaps (measured: mean 0.10, largest 11,
+// none over 16).
+const kBounds = {
+  cloth: { mean: 0.6, max: 255, share: 0.0005 },
+  springs: { mean: 2.0, max: 255, share: 0.006 },
+  field: { mean: 0.3, max: 32, share: 0.0001 },
+};
+
+// One browser run per case; the desktop records each compared frame on its own. A case's
+// options are the recorder's, the same on both sides; `every` with `fps` keeps the clock at
+// 1000 / 30 ms a frame, as a single frame recorded at 30 fps has it.
+const cases = [
+  { name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth },
+  {
+    name: 'emberloom-springs', program: 'emberloom', keys: '1:s', frames: [300, 1500, 3000],
+    bounds: kBounds.springs,
+  },
+  { name: 'plainloom', program: 'plainloom', frames: [300], bounds: kBounds.cloth },
+  {
+    name: 'emberfield-16-fires', program: 'emberfield', keys: '1:3,1:5,2:mouse=-300/-720',
+    frames: [600], bounds: kBounds.field, again: true,
+  },
+];
+
+function browserQuery(c) {
+  const first = c.frames[0];
+  const last = c.frames[c.frames.length - 1];
+  const step = c.frames.slice(1).reduce((g, f, i) => gcd(g, f - c.frames[i]), 0) || 1;
+  const query = new URLSearchParams({ first, last, every: step, fps: 30 / step });
+  if (c.keys) query.set('keys', c.keys);
+  return query.toString();
+}
+
+function gcd(a, b) {
+  return b === 0 ? a : gcd(b, a % b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The desktop: scripts/record.sh writes a .png of one frame, which ffmpeg turns back into raw RGB
+// (top row first).
+
+async function desktopFrame(work, c, frame) {
+  const png = join(work, `${c.name}-${frame}.png`);
+  const options = ['--frame', String(frame), '--build-dir', args['desktop-build']];
+  if (c.keys) options.push('--keys', c.keys);
+  await run(join(args.repo, 'scripts/record.sh'), [c.program, png, ...options],
+    { maxBuffer: 1 << 20 });
+  const { stdout } = await run('ffmpeg', ['-nostdin', '-v', 'error', '-i', png, '-f', 'rawvideo',
+    '-pix_fmt', 'rgb24', '-'], { encoding: 'buffer', maxBuffer: 1 << 26 });
+  return stdout;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The browser: the site on 127.0.0.1 at a free port, Chromium headless with software WebGL.
+
+const server = await serve((path) => siteFile(args.site, path));
+const origin = server.origin;
+const chromium = await launchChromium(args.chromium);
+const browser = chromium.browser;
+
+// Runs the page to its last frame; returns { digests, frames: { FRAME: RGB top row first } }.
+async function browserRun(program, query, frames) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message ?? String(error)));
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  try {
+    await page.goto(`${origin}/${program}.html?${query}`, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.emberRecording && window.emberRecording.state !== 'running',
+      { timeout: 600000, polling: 500 });
+    const state = await page.evaluate(() => ({ state: emberRecording.state,
+      error: emberRecording.error, digests: emberRecording.digests,
+      width: emberRecording.width, height: emberRecording.height }));
+    if (state.state !== 'done') return { ...state, errors };
+    const result = { ...state, errors, frames: {} };
+    for (const frame of frames) {
+      const base64 = await page.evaluate((f) => {
+        const pixels = emberRecording.pixels(f);
+        let text = '';
+        for (let i = 0; i < pixels.length; i += 8192) {
+          text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
+        }
+        return btoa(text);
+      }, frame);
+      result.frames[frame] = flipRows(Buffer.from(base64, 'base64'), state.width, state.height);
+    }
+    return result;
+  } finally {
+    await page.close();
+  }
+}
+
+function flipRows(rgb, width, height) {
+  const row = width * 3;
+  const flipped = Buffer.alloc(rgb.length);
+  for (let y = 0; y < height; y++) rgb.copy(flipped, (height - 1 - y) * row, y * row, (y + 1) * row);
+  return flipped;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// `edges` is the part of the summed difference found on edges, where rasterisation decides:
+// pixels whose 3 x 3 neighbourhood spans more than 16 levels of a channel in either frame.
+function compare(a, b, width) {
+  const sum = [0, 0, 0];
+  const max = [0, 0, 0];
+  let over = 0;
+  let total = 0;
+  let onEdges = 0;
+  const pixels = a.length / 3;
+  const height = pixels / width;
+  const edge = (f, x, y, c) => {
+    let lo = 255;
+    let hi = 0;
+    for (let j = Math.max(y - 1, 0); j <= Math.min(y + 1, height - 1); j++) {
+      for (let i = Math.max(x - 1, 0); i <= Math.min(x + 1, width - 1); i++) {
+        const v = f[(j * width + i) * 3 + c];
+        lo = Math.min(lo, v);
+        hi = Math.max(hi, v);
+      }
+    }
+    return hi - lo > 16;
+  };
+  for (let p = 0; p < pixels; p++) {
+    let far = false;
+    for (let c = 0; c < 3; c++) {
+      const d = Math.abs(a[p * 3 + c] - b[p * 3 + c]);
+      if (d === 0) continue;
+      sum[c] += d;
+      total += d;
+      if (d > max[c]) max[c] = d;
+      if (d > 16) far = true;
+      const x = p % width;
+      const y = (p - x) / width;
+      if (edge(a, x, y, c) || edge(b, x, y, c)) onEdges += d;
+    }
+    if (far) over++;
+  }
+  return { mean: sum.map((s) => s / pixels), max, share: over / pixels,
+    edges: total ? onEdges / total : 1 };
+}
+
+const f2 = (x) => x.toFixed(2);
+let failures = 0;
+function fail(message) {
+  failures++;
+  console.log(`FAIL ${message}`);
+}
+
+const work = mkdtempSync(join(tmpdir(), 'ember-parity-frames-'));
+try {
+  const selected = cases.filter((c) => !args.only || c.name.includes(args.only));
+  // The desktop recordings run while the browser draws, one case at a time on each side.
+  const desktop = (async () => {
+    const frames = {};
+    for (const c of selected) {
+      for (const f of c.frames) frames[`${c.name}@${f}`] = await desktopFrame(work, c, f);
+    }
+    return frames;
+  })();
+  desktop.catch(() => {});
+  const browserResults = {};
+  for (const c of selected) {
+    const started = Date.now();
+    browserResults[c.name] = await browserRun(c.program, browserQuery(c), c.frames);
+    const r = browserResults[c.name];
+    console.log(`browser ${c.name}: ${r.state} in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    if (c.again && r.state === 'done') {
+      const second = await browserRun(c.program, browserQuery(c), []);
+      if (JSON.stringify(second.digests) !== JSON.stringify(r.digests)) {
+        fail(`${c.name}: a second run in the browser gave other digests`);
+      }
+    }
+  }
+  const desktopFrames = await desktop;
+  for (const c of selected) {
+    const r = browserResults[c.name];
+    if (r.state !== 'done') {
+      fail(`${c.name}: the page's run ${r.state}: ${r.error ?? ''} ${r.errors.join('; ')}`);
+      continue;
+    }
+    if (r.errors.length) fail(`${c.name}: errors in the page: ${r.errors.join('; ')}`);
+    for (const f of c.frames) {
+      const d = compare(r.frames[f], desktopFrames[`${c.name}@${f}`], r.width);
+      const line = `${c.name} frame ${f}: mean ${d.mean.map(f2).join('/')}, ` +
+        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(3)} %, ` +
+        `on edges: ${(d.edges * 100).toFixed(0)} % of the difference`;
+      const b = c.bounds;
+      const within = Math.max(...d.mean) <= b.mean && Math.max(...d.max) <= b.max && d.share <= b.share;
+      if (within) console.log(`ok   ${line}`);
+      else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${(b.share * 100).toFixed(3)} %)`);
+    }
+  }
+
+  // A bad script is refused with the desktop parser's message, and the program does not start;
+  // a program that ends before the last frame fails the run.
+  const refusals = [
+    ['keys=1:zz', "key script entry '1:zz': expected a key, KEY+, KEY- or mouse=DX/DY after the frame"],
+    ['keys=3:esc&last=10', 'the program ended (status 0) before frame 10'],
+  ];
+  for (const [query, expected] of refusals) {
+    const r = await browserRun('plainloom', query, []);
+    if (r.state !== 'failed' || r.error !== expected) fail(`${query} gave ${r.state}: ${r.error}`);
+    else console.log(`ok   ${query} fails: ${expected}`);
+  }
+} finally {
+  await chromium.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} failed` : 'all passed');
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,108 @@
+// The page's side of a frame-exact run (recorder_hooks_web.cpp), linked in front of each program
+// (--pre-js). The run's options come from the page's address; what it recorded is kept in
+// window.emberRecording for a test or a person to read:
+//   state            'running', 'done' (the last frame is drawn and every digest is ready) or
+//                    'failed' (error says why; the program does not start)
+//   first, last, every, msPerFrame   the frames chosen and the program's clock
+//   frame            the last frame drawn
+//   digests          { FRAME: SHA-256 of its raw pixels, hex }, as record.sh --digests writes
+//   pixels(FRAME)    its pixels: RGB, 8 bits each, rows bottom-up (the newest 64 chosen frames)
+//   width, height    of the frames
+//   done             a promise that settles with the run
+// The page's body gets data-recording set to the state, and Module.onRecordingEnd(recording) is
+// called when the run ends.
+
+var emberRecording = null;
+var emberRecordingKept = 64;
+
+function emberRecordingOption(name) {
+    return new URLSearchParams(location.search).get(name);
+}
+
+function emberRecordingProgram() {
+    return document.body.dataset.program || '';
+}
+
+function emberRecordingSettle(state) {
+    var r = window.emberRecording;
+    r.state = state;
+    document.body.dataset.recording = state;
+    if (Module['onRecordingEnd']) {
+        Module['onRecordingEnd'](r);
+    }
+    r.settle();
+}
+
+function emberRecordingNew(fields) {
+    var r = {state: 'running', frame: 0, digests: {}, width: 0, height: 0, kept: new Map(),
+             pending: []};
+    Object.assign(r, fields);
+    r.done = new Promise(function(resolve) { r.settle = resolve; });
+    r.pixels = function(frame) { return r.kept.get(frame) || null; };
+    window.emberRecording = r;
+    document.body.dataset.recording = 'running';
+    return r;
+}
+
+function emberRecordingStart(first, last, every, msPerFrame) {
+    emberRecording = emberRecordingNew({first: first, last: last, every: every,
+                                        msPerFrame: msPerFrame});
+}
+
+function emberRecordingFrame(frame, rgb, width, height) {
+    var r = emberRecording;
+    var pixels = new Uint8Array(rgb);
+    r.width = width;
+    r.height = height;
+    r.kept.set(frame, pixels);
+    if (r.kept.size > emberRecordingKept) {
+        r.kept.delete(r.kept.keys().next().value);
+    }
+    r.pending.push(crypto.subtle.digest('SHA-256', pixels).then(function(hash) {
+        r.digests[frame] = Array.from(new Uint8Array(hash), function(b) {
+            return b.toString(16).padStart(2, '0');
+        }).join('');
+    }));
+}
+
+function emberRecordingEnd(frame) {
+    var r = emberRecording;
+    r.frame = frame;
+    Promise.all(r.pending).then(function() {
+        emberRecordingSettle('done');
+    }, function(error) {
+        r.error = 'cannot take a digest: ' + error;
+        emberRecordingSettle('failed');
+    });
+}
+
+// A program that ends (Esc in the script) before the last frame fails the run, as on the desktop.
+Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    var onProgramEnd = Module['onProgramEnd'];
+    Module['onProgramEnd'] = function(status) {
+        var r = emberRecording;
+        if (r && r.state == 'running') {
+            r.error = 'the program ended (status ' + status + ') before frame ' + r.last;
+            emberRecordingSettle('failed');
+        }
+        if (onProgramEnd) {
+            onProgramEnd(status);
+        }
+    };
+});
+
+// A bad option: the program is not started, and the page says why.
+function emberRecordingFail(message) {
+    emberRecording = emberRecordingNew({error: message});
+    emberRecordingSettle('failed');
+    abort('frame-exact run: ' + message);
+}
+
+// The frame meter (scripts/fps-web.sh): frames drawn, and the milliseconds spent in their
+// display callbacks, counted from the start.
+window.emberFrameMeter = {frames: 0, displayMs: 0};
+
+function emberFrameMeterAdd(displayMs) {
+    window.emberFrameMeter.frames++;
+    window.emberFrameMeter.displayMs += displayMs;
+}
