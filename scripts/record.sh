@@ -190,16 +190,8 @@ cleanup() {
   [ -z "$work" ] || rm -rf "$work"
   rm -f "$partial" ${partial_digests:+"$partial_digests"}
 }
-stop() {
-  cleanup
-  trap - EXIT "$1"
-  kill -s "$1" $$
-}
-trap cleanup EXIT
-for signal in INT TERM HUP; do
-  # shellcheck disable=SC2064  # the signal's name is fixed here
-  trap "stop $signal" "$signal"
-done
+# shellcheck source=scripts/cleanup_on_exit.sh
+. "$repo/scripts/cleanup_on_exit.sh"
 work=$(mktemp -d) || fail "cannot make a temporary folder"
 library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
 

@@ -78,17 +78,8 @@ cleanup() {
   fi
   [ -z "$logs" ] || rm -rf "$logs"
 }
-# shellcheck disable=SC2317  # called by the traps
-stop() {
-  cleanup
-  trap - EXIT "$1"
-  kill -s "$1" $$
-}
-trap cleanup EXIT
-for signal in INT TERM HUP; do
-  # shellcheck disable=SC2064  # the signal's name is fixed here
-  trap "stop $signal" "$signal"
-done
+# shellcheck source=scripts/cleanup_on_exit.sh
+. "$repo/scripts/cleanup_on_exit.sh"
 logs=$(mktemp -d)
 
 preloads=("$counter")

@@ -136,10 +136,10 @@ Colour litColour(const float (&eye)[3], const float (&n)[3], const Material& mat
             }
             normalise(h);
             const float nh = dot(n, h);
-            const float spec = std::pow(nh > 0.0f ? nh : 0.0f, m.shininess);
-            lr += spec * m.specular.r * light.specular.r;
-            lg += spec * m.specular.g * light.specular.g;
-            lb += spec * m.specular.b * light.specular.b;
+            const float highlight = std::pow(nh > 0.0f ? nh : 0.0f, m.shininess);
+            lr += highlight * m.specular.r * light.specular.r;
+            lg += highlight * m.specular.g * light.specular.g;
+            lb += highlight * m.specular.b * light.specular.b;
         }
         r += k * lr;
         g += k * lg;

@@ -190,11 +190,11 @@ D4 reference(const Case& k, const D3& eye, const D3& n) {
         const double nl = dot(n, toLight);
         const D3 toEye = k.localViewer ? unit({-eye[0], -eye[1], -eye[2]}) : D3{0.0, 0.0, 1.0};
         const D3 h = unit({toLight[0] + toEye[0], toLight[1] + toEye[1], toLight[2] + toEye[2]});
-        const double spec = nl > 0.0 ? std::pow(atLeastZero(dot(n, h)), m.shininess) : 0.0;
+        const double highlight = nl > 0.0 ? std::pow(atLeastZero(dot(n, h)), m.shininess) : 0.0;
         for (int i = 0; i < 3; ++i) {
             c[i] += att * spot *
                     (m.ambient[i] * l.ambient[i] + atLeastZero(nl) * m.diffuse[i] * l.diffuse[i] +
-                     spec * m.specular[i] * l.specular[i]);
+                     highlight * m.specular[i] * l.specular[i]);
         }
     }
     c[3] = m.diffuse[3];
