@@ -8,19 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/build-windows.sh
 scripts/build.sh default >/dev/null
 
-# One wine prefix for every run, made once; one wine server, with wine's own services, kept up
-# through the tests, which start a few hundred short processes. Started here, away from ctest's
-# pipes: a service that a test's wine started would hold the test's output open. Nothing of it is
-# left running afterwards.
-export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all
 export EMBER_WINE_PROGRAMS="$PWD/build/windows/bin"
-wine=$(command -v wine64 || command -v wine)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-# The server runs in the prefix's folder, which wineboot fills in on a fresh machine.
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p >/dev/null 2>&1 </dev/null
-"$wine" wineboot --init >/dev/null 2>&1 </dev/null
+# shellcheck source=scripts/wine_server.sh
+. scripts/wine_server.sh
 
 ctest --preset windows -j "$(nproc)"
 # One program under wine at a time: wine's start-up is what they wait on. Left out until they
