@@ -1,26 +1,16 @@
 // The web build's GL layer on the CPU, per frame of the fire scene (its start-up fires, and every
-// slot lit): the scene's own drawing code calls the layer's GL entry points (gl_functions.cpp),
-// as in the browser, with no WebGL behind them. The batches are handed to a renderer that draws
-// nothing, at glFlush, where the page draws them when the frame's callback ends.
+// slot lit): the scene's own drawing code calls the layer's GL entry points, as in the browser,
+// with no WebGL behind them (null_gl_layer.cpp).
 
 #include <benchmark/benchmark.h>
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "field_scene.h"
 #include "fixed_iterations.h"
-#include "gl_layer.h"
 
 namespace {
-
-struct NullRenderer : cpu_gl::Renderer {
-    void draw(const cpu_gl::Batch& batch) override {
-        benchmark::DoNotOptimize(batch.indices.data());
-    }
-    void clear(GLbitfield, const cpu_gl::Colour&, float, const cpu_gl::DrawState&) override {}
-};
 
 // The window, eye and light as the program starts.
 const emberfield::FieldState kStart;
@@ -40,6 +30,7 @@ void sceneStart() {
 void frame(r_emtHandler& emitters) {
     const Vec3& eye = kStart.eyePos;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, kStart.windowWidth, kStart.windowHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(65.0, static_cast<double>(kStart.windowWidth) / kStart.windowHeight, 1.0,
@@ -67,20 +58,3 @@ void BM_FieldFrame(benchmark::State& state) {
 BENCHMARK(BM_FieldFrame)->Arg(0)->Arg(1)->Apply(fixedIterationsFromEnvironment);
 
 }  // namespace
-
-// The layer the entry points call, at the program's window size.
-namespace cpu_gl {
-
-FixedFunction& layer() {
-    static NullRenderer renderer;
-    static FixedFunction gl(renderer, kStart.windowWidth, kStart.windowHeight);
-    return gl;
-}
-
-// Batches are drawn at each frame's glFlush.
-void batchStarted() {}
-
-}  // namespace cpu_gl
-
-// The fire scene asks for the next frame after drawing; here the loop above gives it.
-void glutPostRedisplay() {}
