@@ -2,45 +2,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "cloth.h"
+#include "cloth_scene.h"
 #include "fixed_iterations.h"
 #include "gl_recorder.h"
-#include "r_emtHandler.h"
-#include "random_source.h"
 
 namespace {
 
-// What the program has before its first frame: a fresh random stream and an empty collection
-// (the GL log is off here).
-std::unique_ptr<r_emtHandler> programStart() {
-    randomRestart();
-    glrec::setRecording(false);
-    return std::make_unique<r_emtHandler>(Cloth::kEmitterSlots);
-}
-
-// The cloth scene as the program makes it, re-laid as its layout keys do, and stepped far enough
-// that fire has spread.
-struct BurningScene {
-    std::unique_ptr<r_emtHandler> emitters = programStart();
-    Cloth cloth{emitters.get()};
-
-    explicit BurningScene(int warmupFrames, int layout = 1) {
-        if (layout != 1) {
-            emitters.reset(cloth.resetOnFreshCollection(layout));
-        }
-        for (int i = 0; i < warmupFrames; ++i) {
-            frame();
-        }
-    }
-    void frame() {
-        cloth.update(Cloth::kFrameStep);
-        emitters->r_emtH_update(Cloth::kEmitterFrameStep);
-    }
-};
+// Each benchmark turns the GL stand-in's log off: they time the calls, not the log.
 
 void BM_ClothAndEmitterStep(benchmark::State& state) {
+    glrec::setRecording(false);
     BurningScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.frame();
@@ -55,6 +26,7 @@ BENCHMARK(BM_ClothAndEmitterStep)
     ->Apply(fixedIterationsFromEnvironment);
 
 void BM_ClothStepWithWind(benchmark::State& state) {
+    glrec::setRecording(false);
     BurningScene scene(0);
     scene.cloth.wind = true;
     for (auto _ : state) {
@@ -64,6 +36,7 @@ void BM_ClothStepWithWind(benchmark::State& state) {
 BENCHMARK(BM_ClothStepWithWind)->Apply(fixedIterationsFromEnvironment);
 
 void BM_ClothDraw(benchmark::State& state) {
+    glrec::setRecording(false);
     BurningScene scene(1);
     for (auto _ : state) {
         scene.cloth.draw();
@@ -72,6 +45,7 @@ void BM_ClothDraw(benchmark::State& state) {
 BENCHMARK(BM_ClothDraw)->Apply(fixedIterationsFromEnvironment);
 
 void BM_EmitterDraw(benchmark::State& state) {
+    glrec::setRecording(false);
     BurningScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.emitters->r_emtH_draw(9.5f, -10.0f, 50.0f);

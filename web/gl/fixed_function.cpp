@@ -1,188 +1,68 @@
-// The state half of the fixed-function layer: matrices, lights, materials, pixel state, the
-// raster position, and the lighting of a point.
+// GL's calls on the layer's state: each checks what GL checks, then hands on to the matrix
+// stacks, the lighting or primitive assembly.
 
 #include "fixed_function.h"
 
 #include <cmath>
+#include <cstring>
 
-namespace webgl {
+namespace cpu_gl {
 
 namespace {
 
-Colour colourOf(const GLfloat* p) {
-    return {p[0], p[1], p[2], p[3]};
-}
+// glColor is not implemented: unlit vertices take GL's first current colour.
+constexpr Colour kCurrentColour{1.0f, 1.0f, 1.0f, 1.0f};
 
-float clamp01(float v) {
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
+// Mesa nudges the raster position up by this much before it takes the floor for a bitmap, so a
+// position that arithmetic left a hair below a whole pixel still starts on that pixel.
+constexpr float kBitmapEpsilon = 0.0001f;
 
 }  // namespace
 
-bool DrawState::operator==(const DrawState& o) const {
-    return blend == o.blend && blendSrc == o.blendSrc && blendDst == o.blendDst &&
-           depthTest == o.depthTest && depthFunc == o.depthFunc && depthMask == o.depthMask &&
-           cullFace == o.cullFace && cullMode == o.cullMode && viewport[0] == o.viewport[0] &&
-           viewport[1] == o.viewport[1] && viewport[2] == o.viewport[2] &&
-           viewport[3] == o.viewport[3];
-}
-
-void FixedFunction::MatrixStack::push() {
-    if (depth_ + 1 < kDepth) {
-        entries_[depth_ + 1] = entries_[depth_];
-        ++depth_;
-    }
-}
-
-void FixedFunction::MatrixStack::pop() {
-    if (depth_ > 0) {
-        --depth_;
-    }
-}
-
-FixedFunction::FixedFunction(Renderer& renderer, int width, int height) : renderer_(renderer) {
+FixedFunction::FixedFunction(Renderer& renderer, int width, int height)
+    : renderer_(renderer), assembly_(renderer) {
     state_.viewport[2] = width;
     state_.viewport[3] = height;
-    lights_[0] = lightZero();
-    batch_.state = state_;
-    // A frame of the fire scene holds a few tens of thousands of vertices: room for them from
-    // the start, so drawing allocates nothing.
-    batch_.vertices.reserve(Batch::kMaxBatchVertices);
-    batch_.indices.reserve(3 * Batch::kMaxBatchVertices);
+    assembly_.prepare(Primitive::Triangles, state_);
+}
+
+Colour FixedFunction::colourAt(const Vec4& eye) {
+    return lighting_.on() ? lighting_.shade(eye, modelview_.top()) : kCurrentColour;
+}
+
+// ---- Primitives ----
+
+void FixedFunction::begin(GLenum mode) {
+    assembly_.begin(mode, state_);
+}
+
+void FixedFunction::end() {
+    assembly_.end();
+}
+
+void FixedFunction::vertex(float x, float y, float z) {
+    if (!assembly_.inside()) {
+        return;
+    }
+    const Vec4 eye = modelview_.top() * Vec4{x, y, z, 1.0f};
+    const Vec4 clip = projection_.top() * eye;
+    const Colour c = colourAt(eye);
+    assembly_.vertex({clip.x, clip.y, clip.z, clip.w, c.r, c.g, c.b, c.a});
 }
 
 void FixedFunction::normal(float x, float y, float z) {
-    normal_[0] = x;
-    normal_[1] = y;
-    normal_[2] = z;
-}
-
-Colour FixedFunction::shade(const Vec4& eye) {
-    if (lightsStale_) {
-        enabledLightCount_ = 0;
-        for (const Light& l : lights_) {
-            if (l.enabled) {
-                enabledLights_[enabledLightCount_++] = prepareLight(l);
-            }
-        }
-        lightsStale_ = false;
-    }
-    if (normalMatrixStale_) {
-        normalMatrix_ = normalMatrix(modelview_.top());
-        normalMatrixStale_ = false;
-    }
-    const float* m = normalMatrix_.m;
-    float n[3] = {m[0] * normal_[0] + m[3] * normal_[1] + m[6] * normal_[2],
-                  m[1] * normal_[0] + m[4] * normal_[1] + m[7] * normal_[2],
-                  m[2] * normal_[0] + m[5] * normal_[1] + m[8] * normal_[2]};
-    if (normalize_) {
-        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (length > 0.0f) {
-            n[0] /= length;
-            n[1] /= length;
-            n[2] /= length;
-        }
-    }
-    float p[3] = {eye.x, eye.y, eye.z};
-    if (eye.w != 1.0f && eye.w != 0.0f) {
-        p[0] /= eye.w;
-        p[1] /= eye.w;
-        p[2] /= eye.w;
-    }
-    return litColour(p, n, material_, enabledLights_, enabledLightCount_, lightModel_);
+    lighting_.normal(x, y, z);
 }
 
 // ---- Lighting ----
 
 void FixedFunction::material(GLenum face, GLenum pname, const GLfloat* params) {
-    // Without two-sided lighting the back material is never used.
-    if (face != GL_FRONT && face != GL_FRONT_AND_BACK) {
-        return;
-    }
-    switch (pname) {
-        case GL_AMBIENT:
-            material_.ambient = colourOf(params);
-            break;
-        case GL_DIFFUSE:
-            material_.diffuse = colourOf(params);
-            break;
-        case GL_AMBIENT_AND_DIFFUSE:
-            material_.ambient = colourOf(params);
-            material_.diffuse = colourOf(params);
-            break;
-        case GL_SPECULAR:
-            material_.specular = colourOf(params);
-            break;
-        case GL_EMISSION:
-            material_.emission = colourOf(params);
-            break;
-        case GL_SHININESS:
-            if (params[0] >= 0.0f && params[0] <= 128.0f) {
-                material_.shininess = params[0];
-            }
-            break;
-        default:
-            break;
-    }
+    lighting_.material(face, pname, params);
 }
 
 void FixedFunction::light(GLenum which, GLenum pname, const GLfloat* params) {
-    if (inside_ || which < GL_LIGHT0 || which >= GL_LIGHT0 + kLightCount) {
-        return;
-    }
-    Light& l = lights_[which - GL_LIGHT0];
-    lightsStale_ = true;
-    const Mat4& m = modelview_.top();
-    switch (pname) {
-        case GL_AMBIENT:
-            l.ambient = colourOf(params);
-            break;
-        case GL_DIFFUSE:
-            l.diffuse = colourOf(params);
-            break;
-        case GL_SPECULAR:
-            l.specular = colourOf(params);
-            break;
-        case GL_POSITION: {
-            // Kept in eye space, as the modelview of this moment puts it.
-            const Vec4 p = m * Vec4{params[0], params[1], params[2], params[3]};
-            l.position[0] = p.x;
-            l.position[1] = p.y;
-            l.position[2] = p.z;
-            l.position[3] = p.w;
-            break;
-        }
-        case GL_SPOT_DIRECTION: {
-            const Vec4 d = m * Vec4{params[0], params[1], params[2], 0.0f};
-            l.spotDirection[0] = d.x;
-            l.spotDirection[1] = d.y;
-            l.spotDirection[2] = d.z;
-            break;
-        }
-        case GL_SPOT_EXPONENT:
-            if (params[0] >= 0.0f && params[0] <= 128.0f) {
-                l.spotExponent = params[0];
-            }
-            break;
-        case GL_SPOT_CUTOFF:
-            if ((params[0] >= 0.0f && params[0] <= 90.0f) || params[0] == 180.0f) {
-                l.spotCutoff = params[0];
-            }
-            break;
-        case GL_CONSTANT_ATTENUATION:
-        case GL_LINEAR_ATTENUATION:
-        case GL_QUADRATIC_ATTENUATION: {
-            if (!(params[0] >= 0.0f)) {
-                break;
-            }
-            float& slot = pname == GL_CONSTANT_ATTENUATION ? l.constantAttenuation
-                          : pname == GL_LINEAR_ATTENUATION ? l.linearAttenuation
-                                                           : l.quadraticAttenuation;
-            slot = params[0];
-            break;
-        }
-        default:
-            break;
+    if (!assembly_.inside()) {
+        lighting_.light(which, pname, params, modelview_.top());
     }
 }
 
@@ -201,92 +81,55 @@ void FixedFunction::lightScalar(GLenum which, GLenum pname, GLfloat param) {
 }
 
 void FixedFunction::lightModel(GLenum pname, GLint param) {
-    if (!inside_ && pname == GL_LIGHT_MODEL_LOCAL_VIEWER) {
-        lightModel_.localViewer = param != 0;
+    if (!assembly_.inside()) {
+        lighting_.lightModel(pname, param);
     }
 }
 
-// ---- Pixel state ----
+// ---- Capabilities and pixel state ----
 
-void FixedFunction::enable(GLenum cap) {
-    if (inside_) {
+void FixedFunction::setCap(GLenum cap, bool on) {
+    if (assembly_.inside()) {
         return;
     }
     switch (cap) {
         case GL_BLEND:
-            state_.blend = true;
+            state_.blend = on;
             break;
         case GL_DEPTH_TEST:
-            state_.depthTest = true;
+            state_.depthTest = on;
             break;
         case GL_CULL_FACE:
-            state_.cullFace = true;
-            break;
-        case GL_LIGHTING:
-            lighting_ = true;
-            break;
-        case GL_NORMALIZE:
-            normalize_ = true;
+            state_.cullFace = on;
             break;
         default:
-            if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLightCount) {
-                lights_[cap - GL_LIGHT0].enabled = true;
-                lightsStale_ = true;
-            }
-            break;
-    }
-}
-
-void FixedFunction::disable(GLenum cap) {
-    if (inside_) {
-        return;
-    }
-    switch (cap) {
-        case GL_BLEND:
-            state_.blend = false;
-            break;
-        case GL_DEPTH_TEST:
-            state_.depthTest = false;
-            break;
-        case GL_CULL_FACE:
-            state_.cullFace = false;
-            break;
-        case GL_LIGHTING:
-            lighting_ = false;
-            break;
-        case GL_NORMALIZE:
-            normalize_ = false;
-            break;
-        default:
-            if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLightCount) {
-                lights_[cap - GL_LIGHT0].enabled = false;
-                lightsStale_ = true;
-            }
+            // Texturing and the rest have nothing to act on here.
+            lighting_.setCap(cap, on);
             break;
     }
 }
 
 void FixedFunction::blendFunc(GLenum src, GLenum dst) {
-    if (!inside_) {
+    if (!assembly_.inside()) {
         state_.blendSrc = src;
         state_.blendDst = dst;
     }
 }
 
 void FixedFunction::depthMask(bool on) {
-    if (!inside_) {
+    if (!assembly_.inside()) {
         state_.depthMask = on;
     }
 }
 
 void FixedFunction::depthFunc(GLenum func) {
-    if (!inside_ && func >= GL_NEVER && func <= GL_ALWAYS) {
+    if (!assembly_.inside() && func >= GL_NEVER && func <= GL_ALWAYS) {
         state_.depthFunc = func;
     }
 }
 
 void FixedFunction::cullFace(GLenum mode) {
-    if (!inside_ && (mode == GL_FRONT || mode == GL_BACK || mode == GL_FRONT_AND_BACK)) {
+    if (!assembly_.inside() && (mode == GL_FRONT || mode == GL_BACK || mode == GL_FRONT_AND_BACK)) {
         state_.cullMode = mode;
     }
 }
@@ -295,7 +138,7 @@ void FixedFunction::cullFace(GLenum mode) {
 void FixedFunction::shadeModel(GLenum /*mode*/) {}
 
 void FixedFunction::viewport(int x, int y, int width, int height) {
-    if (!inside_ && width >= 0 && height >= 0) {
+    if (!assembly_.inside() && width >= 0 && height >= 0) {
         state_.viewport[0] = x;
         state_.viewport[1] = y;
         state_.viewport[2] = width;
@@ -305,61 +148,53 @@ void FixedFunction::viewport(int x, int y, int width, int height) {
 
 // ---- Matrices ----
 
-FixedFunction::MatrixStack& FixedFunction::current() {
+MatrixStack& FixedFunction::current() {
     return projectionMode_ ? projection_ : modelview_;
 }
 
-void FixedFunction::modelviewChanged() {
+void FixedFunction::matrixChanged() {
     if (!projectionMode_) {
-        normalMatrixStale_ = true;
+        lighting_.modelviewChanged();
+    }
+}
+
+template <typename Change>
+void FixedFunction::changeMatrix(Change change) {
+    if (!assembly_.inside()) {
+        change(current().top());
+        matrixChanged();
     }
 }
 
 void FixedFunction::matrixMode(GLenum mode) {
-    if (!inside_ && (mode == GL_MODELVIEW || mode == GL_PROJECTION)) {
+    if (!assembly_.inside() && (mode == GL_MODELVIEW || mode == GL_PROJECTION)) {
         projectionMode_ = mode == GL_PROJECTION;
     }
 }
 
 void FixedFunction::pushMatrix() {
-    if (!inside_) {
+    if (!assembly_.inside()) {
         current().push();
     }
 }
 
 void FixedFunction::popMatrix() {
-    if (!inside_) {
+    if (!assembly_.inside()) {
         current().pop();
-        modelviewChanged();
+        matrixChanged();
     }
 }
 
 void FixedFunction::loadIdentity() {
-    if (!inside_) {
-        current().top() = Mat4{};
-        modelviewChanged();
-    }
+    changeMatrix([](Mat4& top) { top = Mat4{}; });
 }
 
 void FixedFunction::multMatrix(const Mat4& m) {
-    if (!inside_) {
-        Mat4& top = current().top();
-        top = top * m;
-        modelviewChanged();
-    }
+    changeMatrix([&m](Mat4& top) { top = top * m; });
 }
 
-// Translation and scaling touch one column, or scale three, of the current matrix: only those
-// are worked out (fewer operations, the same values).
 void FixedFunction::translate(float x, float y, float z) {
-    if (inside_) {
-        return;
-    }
-    float* m = current().top().m;
-    for (int r = 0; r < 4; ++r) {
-        m[12 + r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
-    }
-    modelviewChanged();
+    changeMatrix([=](Mat4& top) { cpu_gl::translate(top, x, y, z); });
 }
 
 void FixedFunction::rotate(float degrees, float x, float y, float z) {
@@ -367,16 +202,7 @@ void FixedFunction::rotate(float degrees, float x, float y, float z) {
 }
 
 void FixedFunction::scale(float x, float y, float z) {
-    if (inside_) {
-        return;
-    }
-    float* m = current().top().m;
-    for (int r = 0; r < 4; ++r) {
-        m[r] *= x;
-        m[4 + r] *= y;
-        m[8 + r] *= z;
-    }
-    modelviewChanged();
+    changeMatrix([=](Mat4& top) { cpu_gl::scale(top, x, y, z); });
 }
 
 void FixedFunction::perspective(double fovy, double aspect, double zNear, double zFar) {
@@ -396,29 +222,33 @@ void FixedFunction::ortho2D(double left, double right, double bottom, double top
 // ---- Buffers ----
 
 void FixedFunction::clearColor(float r, float g, float b, float a) {
-    if (!inside_) {
+    if (!assembly_.inside()) {
         clearColour_ = {clamp01(r), clamp01(g), clamp01(b), clamp01(a)};
     }
 }
 
 void FixedFunction::clearDepth(double depth) {
-    if (!inside_) {
+    if (!assembly_.inside()) {
         clearDepth_ = clamp01(static_cast<float>(depth));
     }
 }
 
 void FixedFunction::clear(GLbitfield mask) {
-    if (inside_) {
+    if (assembly_.inside()) {
         return;
     }
-    flush();
+    assembly_.flush();
     renderer_.clear(mask, clearColour_, clearDepth_, state_);
+}
+
+void FixedFunction::flush() {
+    assembly_.flush();
 }
 
 // ---- Raster position and bitmaps ----
 
 void FixedFunction::rasterPos(float x, float y, float z, float w) {
-    if (inside_) {
+    if (assembly_.inside()) {
         return;
     }
     const Vec4 eye = modelview_.top() * Vec4{x, y, z, w};
@@ -435,7 +265,8 @@ void FixedFunction::rasterPos(float x, float y, float z, float w) {
     raster_.y =
         (clip.y / clip.w + 1.0f) * static_cast<float>(vp[3]) / 2.0f + static_cast<float>(vp[1]);
     raster_.z = (clip.z / clip.w + 1.0f) / 2.0f;
-    raster_.colour = lighting_ ? shade(eye) : colour_;
+    raster_.w = clip.w;
+    raster_.colour = colourAt(eye);
 }
 
 void FixedFunction::pixelStore(GLenum pname, GLint param) {
@@ -446,4 +277,77 @@ void FixedFunction::pixelStore(GLenum pname, GLint param) {
     }
 }
 
-}  // namespace webgl
+// Set bits become pixels from floor(raster position - origin), rows bottom to top, each run of
+// set pixels in a row one rectangle.
+void FixedFunction::bitmap(int width, int height, float xorig, float yorig, float xmove,
+                           float ymove, const GLubyte* bits) {
+    if (assembly_.inside() || !raster_.valid) {
+        return;
+    }
+    const int* vp = state_.viewport;
+    if (bits != nullptr && width > 0 && height > 0 && vp[2] > 0 && vp[3] > 0) {
+        const int left = static_cast<int>(std::floor(raster_.x - xorig + kBitmapEpsilon));
+        const int bottom = static_cast<int>(std::floor(raster_.y - yorig + kBitmapEpsilon));
+        const int rowBytes = (width + 7) / 8;
+        const int stride = (rowBytes + unpackAlignment_ - 1) / unpackAlignment_ * unpackAlignment_;
+        // Bitmap fragments are never culled: they belong to no polygon.
+        DrawState pixels = state_;
+        pixels.cullFace = false;
+        assembly_.prepare(Primitive::Triangles, pixels);
+        auto set = [this](const GLubyte* row, int c) {
+            const int bit = unpackLsbFirst_ ? c % 8 : 7 - c % 8;
+            return (row[c / 8] >> bit & 1) != 0;
+        };
+        for (int r = 0; r < height; ++r) {
+            const GLubyte* row = bits + r * stride;
+            for (int c = 0; c < width;) {
+                if (!set(row, c)) {
+                    ++c;
+                    continue;
+                }
+                const int start = c;
+                while (c < width && set(row, c)) {
+                    ++c;
+                }
+                assembly_.windowRect(left + start, bottom + r, left + c, bottom + r + 1, raster_.z,
+                                     raster_.colour);
+            }
+        }
+    }
+    raster_.x += xmove;
+    raster_.y += ymove;
+}
+
+// ---- State queries ----
+
+void FixedFunction::getFloat(GLenum pname, GLfloat* params) const {
+    const Colour& c = raster_.colour;
+    switch (pname) {
+        case GL_MODELVIEW_MATRIX:
+            std::memcpy(params, modelview_.top().m, sizeof(Mat4::m));
+            break;
+        case GL_PROJECTION_MATRIX:
+            std::memcpy(params, projection_.top().m, sizeof(Mat4::m));
+            break;
+        case GL_CURRENT_RASTER_POSITION: {
+            const float p[4] = {raster_.x, raster_.y, raster_.z, raster_.w};
+            std::memcpy(params, p, sizeof p);
+            break;
+        }
+        case GL_CURRENT_RASTER_COLOR: {
+            const float p[4] = {c.r, c.g, c.b, c.a};
+            std::memcpy(params, p, sizeof p);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void FixedFunction::getBoolean(GLenum pname, GLboolean* params) const {
+    if (pname == GL_CURRENT_RASTER_POSITION_VALID) {
+        *params = raster_.valid ? GL_TRUE : GL_FALSE;
+    }
+}
+
+}  // namespace cpu_gl

@@ -1,66 +1,30 @@
-// The GL 1.1 and GLU functions the programs call, defined here for the web build and handed to
-// the fixed-function layer, which draws with WebGL. Linked in place of GL and GLU.
+// The GL 1.1 and GLU functions the programs call, handed to the fixed-function layer: linked in
+// place of GL and GLU in the web build, and into the benchmark on the desktop. gl_layer.h says
+// what the build that links them supplies.
 //
-// Beyond the programs' own calls: glBitmap and glPixelStorei (for the bitmap font), and glFlush
-// and glFinish, which draw what is collected so far. The browser shows the canvas once the task
-// that drew (a frame's callback) is over, and GLUT's swap does nothing here: so whatever a task
-// collects is also drawn by a microtask queued when the task starts collecting, which runs as
-// soon as the task ends, before the page is shown.
+// Beyond the programs' own calls: glBitmap and glPixelStorei (for the bitmap font), glFlush and
+// glFinish, which draw what is collected so far, and glGetFloatv and glGetBooleanv for the
+// matrices and the raster position.
 
-#include "fixed_function.h"
-#include "webgl_renderer.h"
+#include "gl_layer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <emscripten.h>
+
+using cpu_gl::batchStarted;
 
 namespace {
 
-struct Layer {
-    webgl::WebGLRenderer renderer;
-    webgl::FixedFunction gl;
-
-    Layer() : gl(renderer, bufferWidth(), bufferHeight()) {}
-
-    // GL's first viewport is the window's size: the canvas's drawing buffer at the first call.
-    static int bufferWidth() {
-        int w = 0, h = 0;
-        webgl::WebGLRenderer::drawingBufferSize(w, h);
-        return w;
-    }
-    static int bufferHeight() {
-        int w = 0, h = 0;
-        webgl::WebGLRenderer::drawingBufferSize(w, h);
-        return h;
-    }
-};
-
-webgl::FixedFunction& gl() {
-    static Layer layer;
-    return layer.gl;
-}
-
-bool flushQueued = false;
-
-// Called before anything is added to the batch.
-void queueFlush() {
-    if (!flushQueued) {
-        flushQueued = true;
-        EM_ASM({ queueMicrotask(function() { _webglFixedFunctionFlush(); }); });
-    }
+cpu_gl::FixedFunction& gl() {
+    return cpu_gl::layer();
 }
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void webglFixedFunctionFlush() {
-    flushQueued = false;
-    gl().flush();
-}
-
 // ---- GL ----
 
 void glBegin(GLenum mode) {
-    queueFlush();
+    batchStarted();
     gl().begin(mode);
 }
 void glEnd() {
@@ -107,10 +71,10 @@ void glShadeModel(GLenum mode) {
     gl().shadeModel(mode);
 }
 void glEnable(GLenum cap) {
-    gl().enable(cap);
+    gl().setCap(cap, true);
 }
 void glDisable(GLenum cap) {
-    gl().disable(cap);
+    gl().setCap(cap, false);
 }
 void glPushMatrix() {
     gl().pushMatrix();
@@ -150,7 +114,7 @@ void glRasterPos2f(GLfloat x, GLfloat y) {
 }
 void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
               GLfloat ymove, const GLubyte* bitmap) {
-    queueFlush();
+    batchStarted();
     gl().bitmap(width, height, xorig, yorig, xmove, ymove, bitmap);
 }
 void glPixelStorei(GLenum pname, GLint param) {
@@ -161,6 +125,12 @@ void glFlush() {
 }
 void glFinish() {
     gl().flush();
+}
+void glGetFloatv(GLenum pname, GLfloat* params) {
+    gl().getFloat(pname, params);
+}
+void glGetBooleanv(GLenum pname, GLboolean* params) {
+    gl().getBoolean(pname, params);
 }
 
 // ---- GLU ----

@@ -2,9 +2,11 @@
 
 #include "matrix.h"
 
+#include "vector_maths.h"
+
 #include <cmath>
 
-namespace webgl {
+namespace cpu_gl {
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
     Mat4 r;
@@ -25,35 +27,34 @@ Vec4 operator*(const Mat4& a, const Vec4& v) {
             m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
-Mat4 translation(float x, float y, float z) {
-    Mat4 r;
-    r.at(0, 3) = x;
-    r.at(1, 3) = y;
-    r.at(2, 3) = z;
-    return r;
+void translate(Mat4& m, float x, float y, float z) {
+    float* e = m.m;
+    for (int r = 0; r < 4; ++r) {
+        e[12 + r] = e[r] * x + e[4 + r] * y + e[8 + r] * z + e[12 + r];
+    }
 }
 
-Mat4 scaling(float x, float y, float z) {
-    Mat4 r;
-    r.at(0, 0) = x;
-    r.at(1, 1) = y;
-    r.at(2, 2) = z;
-    return r;
+void scale(Mat4& m, float x, float y, float z) {
+    float* e = m.m;
+    for (int r = 0; r < 4; ++r) {
+        e[r] *= x;
+        e[4 + r] *= y;
+        e[8 + r] *= z;
+    }
 }
 
-Mat4 rotation(float degrees, float x, float y, float z) {
+Mat4 rotation(float degrees, float ax, float ay, float az) {
     Mat4 r;
-    const float length = std::sqrt(x * x + y * y + z * z);
+    float axis[3] = {ax, ay, az};
+    const float length = normalise(axis);
     // Also false for a NaN axis, which has no direction either.
     if (!(length > 0.0f) || !std::isfinite(length)) {
         return r;
     }
-    x /= length;
-    y /= length;
-    z /= length;
-    const float radians = degrees * 3.14159265358979323846f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
+    const float x = axis[0], y = axis[1], z = axis[2];
+    const float angle = radians(degrees);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
     const float t = 1.0f - c;
     // R = u u^T + cos(a) (I - u u^T) + sin(a) S, with S the cross-product matrix of u.
     r.at(0, 0) = x * x * t + c;
@@ -80,28 +81,10 @@ Mat4 fromDouble(const double (&d)[4][4]) {
     return r;
 }
 
-// Normalises v in place; a zero vector stays as it is.
-bool normalise(double (&v)[3]) {
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(length > 0.0)) {
-        return false;
-    }
-    v[0] /= length;
-    v[1] /= length;
-    v[2] /= length;
-    return true;
-}
-
-void cross(const double (&a)[3], const double (&b)[3], double (&out)[3]) {
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
 }  // namespace
 
 Mat4 gluPerspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar) {
-    const double half = fovyDegrees / 2.0 * 3.14159265358979323846 / 180.0;
+    const double half = radians(fovyDegrees / 2.0);
     const double depth = zFar - zNear;
     const double sine = std::sin(half);
     if (depth == 0.0 || sine == 0.0 || aspect == 0.0) {
@@ -173,4 +156,17 @@ Mat3 normalMatrix(const Mat4& m) {
     return r;
 }
 
-}  // namespace webgl
+void MatrixStack::push() {
+    if (depth_ + 1 < kDepth) {
+        entries_[depth_ + 1] = entries_[depth_];
+        ++depth_;
+    }
+}
+
+void MatrixStack::pop() {
+    if (depth_ > 0) {
+        --depth_;
+    }
+}
+
+}  // namespace cpu_gl

@@ -3,7 +3,7 @@
 // 4x4 matrices as GL keeps them: single precision, column-major (element (row r, column c) at
 // m[c * 4 + r]), vectors as columns multiplied on the right.
 
-namespace webgl {
+namespace cpu_gl {
 
 struct Vec4 {
     float x = 0.0f;
@@ -24,10 +24,12 @@ struct Mat4 {
 Mat4 operator*(const Mat4& a, const Mat4& b);
 Vec4 operator*(const Mat4& a, const Vec4& v);
 
-// The matrices of glTranslate, glScale and glRotate (degrees, about an axis of any nonzero
-// length; a zero axis gives the identity, as there is no direction to turn about).
-Mat4 translation(float x, float y, float z);
-Mat4 scaling(float x, float y, float z);
+// glTranslate and glScale on m: they touch one column, or scale three, so only those are worked
+// out (fewer operations than a product, and the same values).
+void translate(Mat4& m, float x, float y, float z);
+void scale(Mat4& m, float x, float y, float z);
+// The matrix of glRotate: degrees about an axis of any nonzero length (a zero axis gives the
+// identity, as there is no direction to turn about).
 Mat4 rotation(float degrees, float x, float y, float z);
 
 // The matrices GLU multiplies onto the current one, worked in double precision and handed over
@@ -46,4 +48,20 @@ struct Mat3 {
 };
 Mat3 normalMatrix(const Mat4& m);
 
-}  // namespace webgl
+// One of GL's matrix stacks. Popping the last entry or pushing past the depth are errors that GL
+// ignores, and so does the stack.
+class MatrixStack {
+public:
+    static constexpr int kDepth = 32;  // GL's modelview minimum; Mesa's for both stacks
+
+    const Mat4& top() const { return entries_[depth_]; }
+    Mat4& top() { return entries_[depth_]; }
+    void push();
+    void pop();
+
+private:
+    Mat4 entries_[kDepth];
+    int depth_ = 0;
+};
+
+}  // namespace cpu_gl

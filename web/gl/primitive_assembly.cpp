@@ -1,11 +1,8 @@
-// The drawing half of the fixed-function layer: primitives assembled into the batch, bitmaps
-// turned into pixel rectangles, and the decision to hand the batch to the renderer.
+// Primitives assembled into the batch, and the decision to hand the batch to the renderer.
 
-#include "fixed_function.h"
+#include "primitive_assembly.h"
 
-#include <cmath>
-
-namespace webgl {
+namespace cpu_gl {
 
 namespace {
 
@@ -40,23 +37,34 @@ bool validMode(GLenum mode) {
     }
 }
 
-// Mesa nudges the raster position up by this much before it takes the floor for a bitmap, so a
-// position that arithmetic left a hair below a whole pixel still starts on that pixel.
-constexpr float kBitmapEpsilon = 0.0001f;
-
 }  // namespace
 
-void FixedFunction::begin(GLenum mode) {
+bool DrawState::operator==(const DrawState& o) const {
+    return blend == o.blend && blendSrc == o.blendSrc && blendDst == o.blendDst &&
+           depthTest == o.depthTest && depthFunc == o.depthFunc && depthMask == o.depthMask &&
+           cullFace == o.cullFace && cullMode == o.cullMode && viewport[0] == o.viewport[0] &&
+           viewport[1] == o.viewport[1] && viewport[2] == o.viewport[2] &&
+           viewport[3] == o.viewport[3];
+}
+
+PrimitiveAssembly::PrimitiveAssembly(Renderer& renderer) : renderer_(renderer) {
+    // A frame of the fire scene holds a few tens of thousands of vertices: room for them from
+    // the start, so drawing allocates nothing.
+    batch_.vertices.reserve(Batch::kMaxBatchVertices);
+    batch_.indices.reserve(3 * Batch::kMaxBatchVertices);
+}
+
+void PrimitiveAssembly::begin(GLenum mode, const DrawState& state) {
     if (inside_ || !validMode(mode)) {
         return;
     }
-    prepare(primitiveOf(mode), state_);
+    prepare(primitiveOf(mode), state);
     inside_ = true;
     mode_ = mode;
     count_ = 0;
 }
 
-void FixedFunction::end() {
+void PrimitiveAssembly::end() {
     if (!inside_) {
         return;
     }
@@ -67,17 +75,13 @@ void FixedFunction::end() {
     inside_ = false;
 }
 
-void FixedFunction::vertex(float x, float y, float z) {
-    if (!inside_) {
-        return;
+void PrimitiveAssembly::vertex(const Vertex& v) {
+    if (inside_) {
+        assemble(push(v));
     }
-    const Vec4 eye = modelview_.top() * Vec4{x, y, z, 1.0f};
-    const Vec4 clip = projection_.top() * eye;
-    const Colour c = lighting_ ? shade(eye) : colour_;
-    assemble(push({clip.x, clip.y, clip.z, clip.w, c.r, c.g, c.b, c.a}));
 }
 
-void FixedFunction::prepare(Primitive primitive, const DrawState& state) {
+void PrimitiveAssembly::prepare(Primitive primitive, const DrawState& state) {
     if (!batch_.vertices.empty() && (batch_.primitive != primitive || batch_.state != state)) {
         flush();
     }
@@ -85,7 +89,7 @@ void FixedFunction::prepare(Primitive primitive, const DrawState& state) {
     batch_.state = state;
 }
 
-std::uint16_t FixedFunction::push(const Vertex& v) {
+std::uint16_t PrimitiveAssembly::push(const Vertex& v) {
     if (batch_.vertices.size() == Batch::kMaxBatchVertices) {
         // The primitive under way goes on in a fresh batch, with copies of the vertices it may
         // still refer to: the first (fans, loops) and the last three (strips, quads, ...).
@@ -105,7 +109,7 @@ std::uint16_t FixedFunction::push(const Vertex& v) {
     return static_cast<std::uint16_t>(batch_.vertices.size() - 1);
 }
 
-void FixedFunction::triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+void PrimitiveAssembly::triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
     batch_.indices.push_back(a);
     batch_.indices.push_back(b);
     batch_.indices.push_back(c);
@@ -113,7 +117,7 @@ void FixedFunction::triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) 
 
 // Indexes the newest vertex into the primitives of the current mode, keeping GL's vertex order
 // (and so its winding) in every triangle.
-void FixedFunction::assemble(std::uint16_t v) {
+void PrimitiveAssembly::assemble(std::uint16_t v) {
     const std::uint32_t k = count_;
     const std::uint16_t* r = recent_;
     switch (mode_) {
@@ -177,7 +181,7 @@ void FixedFunction::assemble(std::uint16_t v) {
     ++count_;
 }
 
-void FixedFunction::flush() {
+void PrimitiveAssembly::flush() {
     if (!batch_.indices.empty()) {
         renderer_.draw(batch_);
     }
@@ -185,53 +189,13 @@ void FixedFunction::flush() {
     batch_.indices.clear();
 }
 
-void FixedFunction::bitmap(int width, int height, float xorig, float yorig, float xmove,
-                           float ymove, const GLubyte* bits) {
-    if (inside_ || !raster_.valid) {
-        return;
-    }
-    const int* vp = state_.viewport;
-    if (bits != nullptr && width > 0 && height > 0 && vp[2] > 0 && vp[3] > 0) {
-        const int left = static_cast<int>(std::floor(raster_.x - xorig + kBitmapEpsilon));
-        const int bottom = static_cast<int>(std::floor(raster_.y - yorig + kBitmapEpsilon));
-        const int rowBytes = (width + 7) / 8;
-        const int stride = (rowBytes + unpackAlignment_ - 1) / unpackAlignment_ * unpackAlignment_;
-        // Bitmap fragments are never culled: they belong to no polygon.
-        DrawState pixels = state_;
-        pixels.cullFace = false;
-        prepare(Primitive::Triangles, pixels);
-        auto set = [this](const GLubyte* row, int c) {
-            const int bit = unpackLsbFirst_ ? c % 8 : 7 - c % 8;
-            return (row[c / 8] >> bit & 1) != 0;
-        };
-        // Rows run bottom to top; each run of set pixels in a row becomes one rectangle.
-        for (int r = 0; r < height; ++r) {
-            const GLubyte* row = bits + r * stride;
-            for (int c = 0; c < width;) {
-                if (!set(row, c)) {
-                    ++c;
-                    continue;
-                }
-                const int start = c;
-                while (c < width && set(row, c)) {
-                    ++c;
-                }
-                windowQuad(left + start, bottom + r, left + c, bottom + r + 1, raster_.z,
-                           raster_.colour);
-            }
-        }
-    }
-    raster_.x += xmove;
-    raster_.y += ymove;
-}
-
 // A rectangle given in window coordinates, as two triangles with w = 1 that the viewport maps
 // back onto exactly those pixels.
-void FixedFunction::windowQuad(int x0, int y0, int x1, int y1, float z, const Colour& colour) {
+void PrimitiveAssembly::windowRect(int x0, int y0, int x1, int y1, float z, const Colour& colour) {
     if (batch_.vertices.size() + 4 > Batch::kMaxBatchVertices) {
         flush();
     }
-    const int* vp = state_.viewport;
+    const int* vp = batch_.state.viewport;
     auto cx = [vp](int x) {
         return 2.0f * static_cast<float>(x - vp[0]) / static_cast<float>(vp[2]) - 1.0f;
     };
@@ -252,4 +216,4 @@ void FixedFunction::windowQuad(int x0, int y0, int x1, int y1, float z, const Co
     triangle(base, b2, b3);
 }
 
-}  // namespace webgl
+}  // namespace cpu_gl

@@ -10,6 +10,9 @@
 
 namespace webgl {
 
+using cpu_gl::Primitive;
+using cpu_gl::Vertex;
+
 namespace {
 
 constexpr GLuint kPosition = 0;
@@ -38,17 +41,24 @@ void main() {
 }
 )";
 
+// A shader that did not compile, or a program that did not link, says so with its info log.
+void checkStatus(GLuint object, GLenum status, void (*getStatus)(GLuint, GLenum, GLint*),
+                 void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), const char* what) {
+    GLint ok = GL_FALSE;
+    getStatus(object, status, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        getLog(object, sizeof log, nullptr, log);
+        std::fprintf(stderr, "fixed-function %s: %s\n", what, log);
+    }
+}
+
 GLuint compile(GLenum type, const char* source) {
     const GLuint shader = emscripten_glCreateShader(type);
     emscripten_glShaderSource(shader, 1, &source, nullptr);
     emscripten_glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    emscripten_glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "fixed-function shader: %s\n", log);
-    }
+    checkStatus(shader, GL_COMPILE_STATUS, emscripten_glGetShaderiv, emscripten_glGetShaderInfoLog,
+                "shader");
     return shader;
 }
 
@@ -93,6 +103,8 @@ void WebGLRenderer::setUp() {
     emscripten_glLinkProgram(program_);
     emscripten_glDeleteShader(vs);
     emscripten_glDeleteShader(fs);
+    checkStatus(program_, GL_LINK_STATUS, emscripten_glGetProgramiv, emscripten_glGetProgramInfoLog,
+                "shader program");
     emscripten_glUseProgram(program_);
 
     emscripten_glGenBuffers(1, &vertexBuffer_);

@@ -2,15 +2,20 @@
 
 // Draws the fixed-function layer's batches with WebGL 1: one shader that passes clip-space
 // positions and colours through, one vertex and one index buffer reused for every batch, and
-// only the GL state that differs from the last batch's set again.
+// only the GL state that differs from the last batch's set again. The one part of the layer that
+// is WebGL's alone, hence its own namespace.
 
-#include "fixed_function.h"
+#include "batch.h"
 
 #include <cstddef>
 
 namespace webgl {
 
-class WebGLRenderer : public Renderer {
+using cpu_gl::Batch;
+using cpu_gl::Colour;
+using cpu_gl::DrawState;
+
+class WebGLRenderer : public cpu_gl::Renderer {
 public:
     void draw(const Batch& batch) override;
     void clear(GLbitfield mask, const Colour& colour, float depth, const DrawState& state) override;

@@ -1,6 +1,7 @@
 // Primitive assembly into one indexed batch, and when the batch is handed to the renderer.
 
 #include "fixed_function.h"
+#include "layer_queries.h"
 #include "recording_renderer.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 using Indices = std::vector<std::uint16_t>;
 
-void fan(webgl::FixedFunction& gl, int n) {
+void fan(cpu_gl::FixedFunction& gl, int n) {
     gl.begin(GL_TRIANGLE_FAN);
     for (int i = 0; i < n; ++i) {
         gl.vertex(static_cast<float>(i), 0.0f, 0.0f);
@@ -23,7 +24,7 @@ void fan(webgl::FixedFunction& gl, int n) {
 }
 
 // Each mode's triangles or lines, in GL's vertex order (which keeps the winding).
-TEST(WebGlBatching, PrimitivesIndexedInGlsOrder) {
+TEST(FixedFunctionBatching, PrimitivesIndexedInGlsOrder) {
     struct Case {
         GLenum mode;
         int vertices;
@@ -44,20 +45,22 @@ TEST(WebGlBatching, PrimitivesIndexedInGlsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         RecordingRenderer renderer;
-        webgl::FixedFunction gl(renderer, 10, 10);
+        cpu_gl::FixedFunction gl(renderer, 10, 10);
         gl.begin(c.mode);
         for (int i = 0; i < c.vertices; ++i) {
             gl.vertex(static_cast<float>(i), 0.0f, 0.0f);
         }
         gl.end();
-        EXPECT_EQ(gl.batch().vertices.size(), static_cast<std::size_t>(c.vertices));
-        EXPECT_EQ(gl.batch().indices, c.indices);
+        gl.flush();
+        ASSERT_EQ(renderer.draws.size(), 1u);
+        EXPECT_EQ(renderer.draws[0].vertices.size(), static_cast<std::size_t>(c.vertices));
+        EXPECT_EQ(renderer.draws[0].indices, c.indices);
     }
 }
 
-TEST(WebGlBatching, FansShareOneBatchWithoutRepeatedVertices) {
+TEST(FixedFunctionBatching, FansShareOneBatchWithoutRepeatedVertices) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, 10, 10);
+    cpu_gl::FixedFunction gl(renderer, 10, 10);
     for (int i = 0; i < 100; ++i) {
         fan(gl, 8);
     }
@@ -75,20 +78,20 @@ TEST(WebGlBatching, FansShareOneBatchWithoutRepeatedVertices) {
 
 // Each change of drawing state between two fans ends the first fan's batch; the same value set
 // again, or state that only changes vertices, does not.
-TEST(WebGlBatching, OnlyStateThatChangesPixelsEndsABatch) {
+TEST(FixedFunctionBatching, OnlyStateThatChangesPixelsEndsABatch) {
     struct Case {
         const char* name;
-        std::function<void(webgl::FixedFunction&)> change;
+        std::function<void(cpu_gl::FixedFunction&)> change;
         bool ends;
     };
     const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     const Case cases[] = {
-        {"blend on", [](auto& gl) { gl.enable(GL_BLEND); }, true},
+        {"blend on", [](auto& gl) { gl.setCap(GL_BLEND, true); }, true},
         {"blend function", [](auto& gl) { gl.blendFunc(GL_SRC_ALPHA, GL_ONE); }, true},
-        {"depth test", [](auto& gl) { gl.enable(GL_DEPTH_TEST); }, true},
+        {"depth test", [](auto& gl) { gl.setCap(GL_DEPTH_TEST, true); }, true},
         {"depth function", [](auto& gl) { gl.depthFunc(GL_LEQUAL); }, true},
         {"depth mask", [](auto& gl) { gl.depthMask(false); }, true},
-        {"cull face on", [](auto& gl) { gl.enable(GL_CULL_FACE); }, true},
+        {"cull face on", [](auto& gl) { gl.setCap(GL_CULL_FACE, true); }, true},
         {"cull face mode", [](auto& gl) { gl.cullFace(GL_FRONT); }, true},
         {"viewport", [](auto& gl) { gl.viewport(0, 0, 5, 5); }, true},
         {"primitive kind",
@@ -97,13 +100,13 @@ TEST(WebGlBatching, OnlyStateThatChangesPixelsEndsABatch) {
              gl.end();
          },
          true},
-        {"redundant blend off", [](auto& gl) { gl.disable(GL_BLEND); }, false},
+        {"redundant blend off", [](auto& gl) { gl.setCap(GL_BLEND, false); }, false},
         {"redundant depth mask", [](auto& gl) { gl.depthMask(true); }, false},
         {"redundant blend function", [](auto& gl) { gl.blendFunc(GL_ONE, GL_ZERO); }, false},
         {"on and off again",
          [](auto& gl) {
-             gl.enable(GL_BLEND);
-             gl.disable(GL_BLEND);
+             gl.setCap(GL_BLEND, true);
+             gl.setCap(GL_BLEND, false);
          },
          false},
         {"same viewport", [](auto& gl) { gl.viewport(0, 0, 10, 10); }, false},
@@ -118,18 +121,19 @@ TEST(WebGlBatching, OnlyStateThatChangesPixelsEndsABatch) {
          false},
         {"lighting and material",
          [&red](auto& gl) {
-             gl.enable(GL_LIGHTING);
-             gl.enable(GL_LIGHT0);
+             gl.setCap(GL_LIGHTING, true);
+             gl.setCap(GL_LIGHT0, true);
              gl.material(GL_FRONT, GL_EMISSION, red);
              gl.normal(0.0f, 1.0f, 0.0f);
          },
          false},
-        {"texturing, which never has an image", [](auto& gl) { gl.enable(GL_TEXTURE_2D); }, false},
+        {"texturing, which never has an image", [](auto& gl) { gl.setCap(GL_TEXTURE_2D, true); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingRenderer renderer;
-        webgl::FixedFunction gl(renderer, 10, 10);
+        cpu_gl::FixedFunction gl(renderer, 10, 10);
         fan(gl, 4);
         c.change(gl);
         fan(gl, 4);
@@ -139,10 +143,10 @@ TEST(WebGlBatching, OnlyStateThatChangesPixelsEndsABatch) {
 }
 
 // A batch carries the state it was collected under, and a clear draws what came before it.
-TEST(WebGlBatching, ClearDrawsFirstAndHonoursTheDepthMask) {
+TEST(FixedFunctionBatching, ClearDrawsFirstAndHonoursTheDepthMask) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, 10, 10);
-    gl.enable(GL_BLEND);
+    cpu_gl::FixedFunction gl(renderer, 10, 10);
+    gl.setCap(GL_BLEND, true);
     gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
     fan(gl, 3);
     gl.depthMask(false);
@@ -159,23 +163,27 @@ TEST(WebGlBatching, ClearDrawsFirstAndHonoursTheDepthMask) {
 }
 
 // State calls between glBegin and glEnd are errors in GL, and ignored.
-TEST(WebGlBatching, StateInsideBeginEndIgnored) {
+TEST(FixedFunctionBatching, StateInsideBeginEndIgnored) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, 10, 10);
+    cpu_gl::FixedFunction gl(renderer, 10, 10);
     gl.begin(GL_TRIANGLES);
-    gl.enable(GL_BLEND);
+    gl.setCap(GL_BLEND, true);
     gl.clear(GL_COLOR_BUFFER_BIT);
-    gl.vertex(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        gl.vertex(static_cast<float>(i), 0.0f, 0.0f);
+    }
     gl.end();
-    EXPECT_FALSE(gl.state().blend);
+    gl.flush();
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    EXPECT_FALSE(renderer.draws[0].state.blend);
     EXPECT_TRUE(renderer.clears.empty());
 }
 
 // A fan too long for 16-bit indices goes on in a fresh batch, with its centre and last vertex
 // carried over, and every triangle still there.
-TEST(WebGlBatching, FullBatchCarriesTheFanOver) {
+TEST(FixedFunctionBatching, FullBatchCarriesTheFanOver) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, 10, 10);
+    cpu_gl::FixedFunction gl(renderer, 10, 10);
     const int n = 70000;
     gl.begin(GL_TRIANGLE_FAN);
     for (int i = 0; i < n; ++i) {
@@ -185,7 +193,7 @@ TEST(WebGlBatching, FullBatchCarriesTheFanOver) {
     gl.flush();
     ASSERT_EQ(renderer.draws.size(), 2u);
     std::size_t triangles = 0;
-    for (const webgl::Batch& b : renderer.draws) {
+    for (const cpu_gl::Batch& b : renderer.draws) {
         for (std::size_t t = 0; t < b.indices.size(); t += 3) {
             // Every triangle is (centre, i, i + 1).
             EXPECT_EQ(b.vertices[b.indices[t]].x, 0.0f);
@@ -198,10 +206,10 @@ TEST(WebGlBatching, FullBatchCarriesTheFanOver) {
 
 // glBitmap: set bits become window pixels at floor(raster position - origin), rows bottom up,
 // in the raster colour; the raster position then moves on by xmove.
-TEST(WebGlBatching, BitmapDrawsItsSetPixelsAtTheRasterPosition) {
+TEST(FixedFunctionBatching, BitmapDrawsItsSetPixelsAtTheRasterPosition) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, 100, 50);
-    gl.enable(GL_CULL_FACE);
+    cpu_gl::FixedFunction gl(renderer, 100, 50);
+    gl.setCap(GL_CULL_FACE, true);
     gl.pixelStore(GL_UNPACK_ALIGNMENT, 1);
     gl.matrixMode(GL_PROJECTION);
     gl.ortho2D(0.0, 100.0, 0.0, 50.0);
@@ -209,10 +217,10 @@ TEST(WebGlBatching, BitmapDrawsItsSetPixelsAtTheRasterPosition) {
     // Bottom row: pixels 0-1 and 7; top row: pixel 3.
     const GLubyte glyph[2] = {0xC1, 0x10};
     gl.bitmap(8, 2, 1.0f, 2.0f, 9.0f, 0.0f, glyph);
-    EXPECT_NEAR(gl.raster().x, 19.5f, 1e-5f);
+    EXPECT_NEAR(rasterOf(gl).x, 19.5f, 1e-5f);
     gl.flush();
     ASSERT_EQ(renderer.draws.size(), 1u);
-    const webgl::Batch& b = renderer.draws[0];
+    const cpu_gl::Batch& b = renderer.draws[0];
     EXPECT_FALSE(b.state.cullFace);
     ASSERT_EQ(b.vertices.size(), 3u * 4u);
     ASSERT_EQ(b.indices.size(), 3u * 6u);
@@ -222,8 +230,8 @@ TEST(WebGlBatching, BitmapDrawsItsSetPixelsAtTheRasterPosition) {
     };
     const Rect expected[3] = {{9, 18, 11, 19}, {16, 18, 17, 19}, {12, 19, 13, 20}};
     for (int q = 0; q < 3; ++q) {
-        const webgl::Vertex& lo = b.vertices[static_cast<std::size_t>(q * 4)];
-        const webgl::Vertex& hi = b.vertices[static_cast<std::size_t>(q * 4 + 2)];
+        const cpu_gl::Vertex& lo = b.vertices[static_cast<std::size_t>(q * 4)];
+        const cpu_gl::Vertex& hi = b.vertices[static_cast<std::size_t>(q * 4 + 2)];
         EXPECT_NEAR((lo.x + 1.0f) * 50.0f, expected[q].x0, 1e-4f);
         EXPECT_NEAR((lo.y + 1.0f) * 25.0f, expected[q].y0, 1e-4f);
         EXPECT_NEAR((hi.x + 1.0f) * 50.0f, expected[q].x1, 1e-4f);
@@ -240,7 +248,7 @@ TEST(WebGlBatching, BitmapDrawsItsSetPixelsAtTheRasterPosition) {
 
     // Outside the clip volume the raster position is invalid: nothing is drawn or moved.
     gl.rasterPos(500.0f, 20.0f, 0.0f, 1.0f);
-    EXPECT_FALSE(gl.raster().valid);
+    EXPECT_FALSE(rasterOf(gl).valid);
     gl.bitmap(8, 2, 0.0f, 0.0f, 9.0f, 0.0f, glyph);
     gl.flush();
     EXPECT_EQ(renderer.draws.size(), 2u);

@@ -1,6 +1,7 @@
 // Lit, transformed vertices against GL's equations, worked here in double precision.
 
 #include "fixed_function.h"
+#include "layer_queries.h"
 #include "recording_renderer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using D3 = std::array<double, 3>;
 using D4 = std::array<double, 4>;
 using M4 = std::array<std::array<double, 4>, 4>;  // [row][column]
 
-constexpr double kPi = 3.14159265358979323846;
+using cpu_gl::kPi;
 
 M4 identity() {
     M4 m{};
@@ -341,7 +342,7 @@ const Case kCases[] = {
      false},
 };
 
-TEST(WebGlLighting, LitTransformedVertexFollowsGlsEquations) {
+TEST(FixedFunctionLighting, LitTransformedVertexFollowsGlsEquations) {
     // A projection that GLU defines: every case is also checked through it.
     const double fovy = 65.0, aspect = 4.0 / 3.0, zNear = 1.0, zFar = 4000.0;
     const double f = 1.0 / std::tan(fovy / 2.0 * kPi / 180.0);
@@ -355,7 +356,7 @@ TEST(WebGlLighting, LitTransformedVertexFollowsGlsEquations) {
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.name);
         RecordingRenderer renderer;
-        webgl::FixedFunction gl(renderer, 640, 480);
+        cpu_gl::FixedFunction gl(renderer, 640, 480);
         float v[4];
         const LightSetting& l = k.light;
         const MaterialSetting& m = k.material;
@@ -381,10 +382,10 @@ TEST(WebGlLighting, LitTransformedVertexFollowsGlsEquations) {
         gl.lightScalar(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, static_cast<float>(l.attenuation[2]));
         gl.lightModel(GL_LIGHT_MODEL_LOCAL_VIEWER, k.localViewer ? GL_TRUE : GL_FALSE);
         if (k.lighting) {
-            gl.enable(GL_LIGHTING);
+            gl.setCap(GL_LIGHTING, true);
         }
         if (k.light0) {
-            gl.enable(GL_LIGHT0);
+            gl.setCap(GL_LIGHT0, true);
         }
         gl.translate(static_cast<float>(k.translate[0]), static_cast<float>(k.translate[1]),
                      static_cast<float>(k.translate[2]));
@@ -414,8 +415,10 @@ TEST(WebGlLighting, LitTransformedVertexFollowsGlsEquations) {
         const D4 clip = mul(projection, eye);
         const D4 colour = reference(k, {eye[0], eye[1], eye[2]}, transformNormal(mv, k.normal));
 
-        ASSERT_EQ(gl.batch().vertices.size(), 1u);
-        const webgl::Vertex& out = gl.batch().vertices[0];
+        gl.flush();
+        ASSERT_EQ(renderer.draws.size(), 1u);
+        ASSERT_EQ(renderer.draws[0].vertices.size(), 1u);
+        const cpu_gl::Vertex& out = renderer.draws[0].vertices[0];
         const float got[8] = {out.x, out.y, out.z, out.w, out.r, out.g, out.b, out.a};
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(got[i], clip[static_cast<std::size_t>(i)],
@@ -428,11 +431,11 @@ TEST(WebGlLighting, LitTransformedVertexFollowsGlsEquations) {
 
 // The light's position and spot direction are fixed in eye space by the modelview current when
 // they are given; later changes of the modelview move the vertices, not the light.
-TEST(WebGlLighting, LightPlacedByTheModelviewOfItsOwnCall) {
+TEST(FixedFunctionLighting, LightPlacedByTheModelviewOfItsOwnCall) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, 100, 100);
-    gl.enable(GL_LIGHTING);
-    gl.enable(GL_LIGHT0);
+    cpu_gl::FixedFunction gl(renderer, 100, 100);
+    gl.setCap(GL_LIGHTING, true);
+    gl.setCap(GL_LIGHT0, true);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     gl.material(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
     gl.translate(5.0f, 0.0f, 0.0f);
@@ -448,25 +451,27 @@ TEST(WebGlLighting, LightPlacedByTheModelviewOfItsOwnCall) {
     gl.vertex(0.0f, 0.0f, 0.0f);
     gl.end();
 
-    const auto& v = gl.batch().vertices;
+    gl.flush();
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    const auto& v = renderer.draws[0].vertices;
     ASSERT_EQ(v.size(), 2u);
     EXPECT_NEAR(v[0].r, 1.0f, 1e-6f);  // 0.2 + 1, clamped
     EXPECT_NEAR(v[1].r, 0.2f, 1e-6f);  // the scene ambient only
 }
 
 // The raster position is lit like a vertex: its colour is the colour bitmaps draw in.
-TEST(WebGlLighting, RasterPositionLitLikeAVertex) {
+TEST(FixedFunctionLighting, RasterPositionLitLikeAVertex) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, 200, 100);
-    gl.enable(GL_LIGHTING);
-    gl.enable(GL_LIGHT0);
+    cpu_gl::FixedFunction gl(renderer, 200, 100);
+    gl.setCap(GL_LIGHTING, true);
+    gl.setCap(GL_LIGHT0, true);
     const float grey[4] = {0.3f, 0.3f, 0.3f, 1.0f};
     gl.material(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
     gl.matrixMode(GL_PROJECTION);
     gl.ortho2D(0.0, 200.0, 0.0, 100.0);
     gl.matrixMode(GL_MODELVIEW);
     gl.rasterPos(20.0f, 30.0f, 0.0f, 1.0f);
-    const auto& r = gl.raster();
+    const RasterPosition r = rasterOf(gl);
     EXPECT_TRUE(r.valid);
     EXPECT_NEAR(r.x, 20.0f, 1e-4f);
     EXPECT_NEAR(r.y, 30.0f, 1e-4f);

@@ -3,6 +3,7 @@
 
 #include "child_process.h"
 #include "fixed_function.h"
+#include "layer_queries.h"
 #include "lighting_cases.h"
 #include "recording_renderer.h"
 #include "x_server.h"
@@ -25,9 +26,9 @@ using Result = std::vector<float>;
 
 Result throughLayer(const lighting_cases::Case& c) {
     RecordingRenderer renderer;
-    webgl::FixedFunction gl(renderer, lighting_cases::kWindow, lighting_cases::kWindow);
-    gl.enable(GL_LIGHTING);
-    gl.enable(GL_LIGHT0);
+    cpu_gl::FixedFunction gl(renderer, lighting_cases::kWindow, lighting_cases::kWindow);
+    gl.setCap(GL_LIGHTING, true);
+    gl.setCap(GL_LIGHT0, true);
     gl.matrixMode(GL_PROJECTION);
     gl.perspective(60.0, 1.0, 1.0, 100.0);
     gl.matrixMode(GL_MODELVIEW);
@@ -53,7 +54,7 @@ Result throughLayer(const lighting_cases::Case& c) {
     gl.normal(c.normal[0], c.normal[1], c.normal[2]);
     if (c.raster) {
         gl.rasterPos(c.vertex[0], c.vertex[1], 0.0f, 1.0f);
-        const auto& r = gl.raster();
+        const RasterPosition r = rasterOf(gl);
         if (!r.valid) {
             return {};
         }
@@ -62,7 +63,8 @@ Result throughLayer(const lighting_cases::Case& c) {
     gl.begin(GL_POINTS);
     gl.vertex(c.vertex[0], c.vertex[1], c.vertex[2]);
     gl.end();
-    const webgl::Vertex& v = gl.batch().vertices.at(0);
+    gl.flush();
+    const cpu_gl::Vertex& v = renderer.draws.at(0).vertices.at(0);
     // Inside the clip volume only, as feedback mode reports.
     if (std::fabs(v.x) > v.w || std::fabs(v.y) > v.w || std::fabs(v.z) > v.w) {
         return {};
@@ -82,7 +84,7 @@ std::vector<Result> throughMesa() {
     if (xvfb.empty()) {
         return {};
     }
-    const std::string dir = WEB_GL_TEST_OUTPUT_DIR;
+    const std::string dir = GL_FIXED_FUNCTION_TEST_OUTPUT_DIR;
     e2e::XServer server(xvfb, dir + "/mesa_probe_xvfb.log");
     e2e::ChildOptions options;
     options.argv = {MESA_LIGHTING_PROBE_PATH};
@@ -114,7 +116,7 @@ std::vector<Result> throughMesa() {
     return results;
 }
 
-TEST(WebGlMesaComparison, LitVerticesAndRasterPositionsEqualMesas) {
+TEST(FixedFunctionMesaComparison, LitVerticesAndRasterPositionsEqualMesas) {
     if (e2e::XServer::findExecutable().empty()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }

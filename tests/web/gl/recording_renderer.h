@@ -6,19 +6,19 @@
 
 #include <vector>
 
-struct RecordingRenderer : webgl::Renderer {
+struct RecordingRenderer : cpu_gl::Renderer {
     struct Clear {
         GLbitfield mask;
-        webgl::Colour colour;
+        cpu_gl::Colour colour;
         float depth;
         bool depthMask;
     };
-    std::vector<webgl::Batch> draws;
+    std::vector<cpu_gl::Batch> draws;
     std::vector<Clear> clears;
 
-    void draw(const webgl::Batch& batch) override { draws.push_back(batch); }
-    void clear(GLbitfield mask, const webgl::Colour& colour, float depth,
-               const webgl::DrawState& state) override {
+    void draw(const cpu_gl::Batch& batch) override { draws.push_back(batch); }
+    void clear(GLbitfield mask, const cpu_gl::Colour& colour, float depth,
+               const cpu_gl::DrawState& state) override {
         clears.push_back({mask, colour, depth, state.depthMask});
     }
 };
