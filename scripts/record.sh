@@ -43,6 +43,8 @@ repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 . "$repo/scripts/program_path.sh"
 # shellcheck source=scripts/preload_path.sh
 . "$repo/scripts/preload_path.sh"
+# shellcheck source=scripts/xvfb_display.sh
+. "$repo/scripts/xvfb_display.sh"
 
 fail() {
   echo "record.sh: $*" >&2
@@ -157,17 +159,7 @@ cleanup() {
 work=$(mktemp -d) || fail "cannot make a temporary folder"
 library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-started+=("$xvfb_pid")
-for _ in $(seq 400); do
-  grep -q . "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
-  sleep 0.05
-done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start within 20 s"
+start_xvfb "$work" || fail "$xvfb_fault"
 
 mkdir "$work/frames"
 # The program's errors are kept in memory, through a pipe: when the temporary folder fills up, a
