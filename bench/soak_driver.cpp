@@ -4,7 +4,12 @@
 // and map). Frames are counted at the buffer swap by the preloaded swap counter.
 //
 //   soak_driver PROGRAM MINUTES [--seed N] [--preload LIBSWAP_COUNTER] [--logs DIR]
-//               [--malloc-defaults]
+//               [--malloc-defaults] [--check]
+//
+// MINUTES runs from 0.05 (3 s) up to a week: the swap counter counts the frames of whole seconds
+// from the program's first frame, which may come a second after its window, and a shorter run
+// would see none. --check only checks the arguments: status 0, or status 2 and the fault alone in
+// one line (scripts/soak.sh checks its own arguments so).
 //
 // Each resize makes the GL driver free its framebuffers and allocate new ones, and glibc keeps
 // much of what is freed: resident memory then grows with the number of resizes without anything
@@ -50,6 +55,7 @@ constexpr milliseconds kWindowTimeout{60000};
 constexpr milliseconds kProbeTimeout{30000};
 constexpr double kLargestGrowth = 1.10;
 constexpr int kLargestSide = 4000;
+constexpr double kShortestMinutes = 0.05;
 constexpr int kLongestMinutes = 7 * 24 * 60;
 constexpr const char* kMmapThreshold = "MALLOC_MMAP_THRESHOLD_=4194304";
 
@@ -81,10 +87,16 @@ Profile profileFor(const std::string& title) {
     return {"Rr" + layoutKeys + "SsWwfg", false, 's'};
 }
 
+bool checkOnly = false;
+
 [[noreturn]] void usage(const std::string& why) {
+    if (checkOnly) {
+        std::cerr << why << "\n";
+        std::exit(2);
+    }
     std::cerr << "soak_driver: " << why
               << " (usage: soak_driver PROGRAM MINUTES [--seed N] [--preload LIB] [--logs DIR] "
-                 "[--malloc-defaults])\n";
+                 "[--malloc-defaults] [--check])\n";
     std::exit(2);
 }
 
@@ -102,8 +114,12 @@ bool isDecimal(const std::string& text) {
 
 double parseMinutes(const std::string& text) {
     const double minutes = isDecimal(text) ? std::strtod(text.c_str(), nullptr) : 0.0;
-    if (!(minutes > 0 && minutes <= kLongestMinutes)) {
-        usage("minutes must be a number above 0, up to " + std::to_string(kLongestMinutes) +
+    if (!(minutes >= kShortestMinutes && minutes <= kLongestMinutes)) {
+        char shortest[16];
+        std::snprintf(shortest, sizeof shortest, "%g", kShortestMinutes);
+        usage(std::string("minutes must be a number from ") + shortest + " (" +
+              std::to_string(static_cast<int>(kShortestMinutes * 60)) +
+              " s, to count whole seconds of frames) up to " + std::to_string(kLongestMinutes) +
               ", not '" + text + "'");
     }
     return minutes;
@@ -121,6 +137,7 @@ unsigned parseSeed(const std::string& text) {
 
 Options parse(int argc, char** argv) {
     Options options;
+    checkOnly = std::find(argv + 1, argv + argc, std::string("--check")) != argv + argc;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -138,6 +155,8 @@ Options parse(int argc, char** argv) {
             options.logDir = value();
         } else if (arg == "--malloc-defaults") {
             options.mallocDefaults = true;
+        } else if (arg == "--check") {
+            // Seen before the loop.
         } else {
             positional.push_back(arg);
         }
@@ -445,6 +464,9 @@ private:
 
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
+    if (checkOnly) {
+        return 0;
+    }
     std::string title = std::filesystem::path(options.program).filename().string();
     if (e2e::XServer::findExecutable().empty()) {
         std::cerr << "soak_driver: Xvfb is not installed (Debian package xvfb)\n";

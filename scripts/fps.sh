@@ -18,6 +18,8 @@ repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 . "$repo/scripts/program_path.sh"
 # shellcheck source=scripts/preload_path.sh
 . "$repo/scripts/preload_path.sh"
+# shellcheck source=scripts/xvfb_display.sh
+. "$repo/scripts/xvfb_display.sh"
 
 usage() {
   echo "fps.sh: $* (usage: scripts/fps.sh [--build-dir DIR] [--keys SCRIPT] [seconds] [program...])" >&2
@@ -26,12 +28,8 @@ usage() {
 # A program that has drawn nothing this long after its start is taken as stuck.
 readonly start_allowance=15
 
-build_dir=""
-if [ "${1:-}" = --build-dir ]; then
-  [ $# -ge 2 ] || usage "--build-dir needs a folder"
-  build_dir=$(CDPATH='' cd -- "$2" 2>/dev/null && pwd) || usage "no build folder '$2'"
-  shift 2
-fi
+# shellcheck source=scripts/build_dir_option.sh
+. "$repo/scripts/build_dir_option.sh"
 keys=""
 if [ "${1:-}" = --keys ]; then
   [ $# -ge 2 ] || usage "--keys needs a key script"
@@ -49,11 +47,26 @@ for program in "${programs[@]}"; do
 done
 
 if [ -z "$build_dir" ]; then
-  "$repo/scripts/build.sh" default swap_counter recorder "${programs[@]}" >/dev/null
+  "$repo/scripts/build.sh" default swap_counter recorder recording_plan "${programs[@]}" >/dev/null
   build_dir="$repo/build/release"
 fi
 counter="$build_dir/bench/libswap_counter.so"
 [ -f "$counter" ] || usage "no swap counter $counter: build it first"
+# With a key script, the recorder's frames and clock are those of a recording at its default rate
+# whose one frame lies beyond any measurement (9999 s at 1000 frames a second); the key script is
+# checked as record.sh checks it, before any program starts.
+declare -A recorder_settings
+if [ -n "$keys" ]; then
+  planner="$build_dir/tools/recorder/recording_plan"
+  [ -x "$planner" ] || usage "no recording planner $planner: build it first"
+  for program in "${programs[@]}"; do
+    plan=$("$planner" "$program" --frame 10000000 --keys "$keys" 2>&1) ||
+      { echo "fps.sh: $plan" >&2; exit 2; }
+    read -r first last every _ _ ms_per_frame _ <<<"$plan"
+    recorder_settings[$program]="RECORDER_FIRST=$first RECORDER_LAST=$last RECORDER_EVERY=$every"
+    recorder_settings[$program]+=" RECORDER_MS_PER_FRAME=$ms_per_frame"
+  done
+fi
 
 work=""
 started=()
@@ -81,15 +94,7 @@ if [ -n "$keys" ]; then
   preload="$recorder $counter"
 fi
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >/dev/null 2>"$work/xvfb.log" &
-started+=("$!")
-for _ in $(seq 400); do
-  grep -q . "$work/display" 2>/dev/null && break
-  sleep 0.05
-done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || { echo "fps.sh: Xvfb did not start: $(tail -n 1 "$work/xvfb.log")" >&2; exit 1; }
+start_xvfb "$work" || { echo "fps.sh: $xvfb_fault" >&2; exit 1; }
 
 # describe STATUS: how a process with that wait status ended.
 describe() {
@@ -100,19 +105,10 @@ describe() {
   fi
 }
 
-failed=0
-for program in "${programs[@]}"; do
-  path=$(program_path "$build_dir" "$program")
-  out="$work/$program.frames"
-  : >"$out"
-  # With a key script, the recorder's last frame lies beyond any measurement.
-  DISPLAY=":$display" LD_PRELOAD="$preload" SWAP_COUNTER_OUT="$out" \
-    RECORDER_KEYS="$keys" RECORDER_FOLDER="$work" RECORDER_FIRST=10000000 \
-    RECORDER_LAST=10000000 RECORDER_EVERY=1 RECORDER_MS_PER_FRAME=33.3333333 \
-    setsid "$path" >/dev/null 2>"$work/$program.err" &
-  pid=$!
-  started+=("$pid")
-  deadline=$((SECONDS + seconds + start_allowance))
+# measure: waits until the program $pid has drawn for $seconds whole seconds, or ended, or drawn
+# nothing within the allowance, and stops it; sets `ended` to how it ended by itself, if it did.
+measure() {
+  local deadline=$((SECONDS + seconds + start_allowance)) status=0
   while kill -0 "$pid" 2>/dev/null && [ "$(wc -l <"$out")" -lt "$seconds" ] &&
     [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.1
@@ -123,10 +119,26 @@ for program in "${programs[@]}"; do
     kill -CONT -- "-$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   else
-    status=0
     wait "$pid" || status=$?
     ended=$(describe "$status")
   fi
+}
+
+failed=0
+for program in "${programs[@]}"; do
+  path=$(program_path "$build_dir" "$program")
+  out="$work/$program.frames"
+  : >"$out"
+  # Everything is set before setsid, which loads the preloaded libraries too. The recorder's
+  # settings are split into words on purpose.
+  # shellcheck disable=SC2086
+  env DISPLAY=":$display" LD_PRELOAD="$preload" SWAP_COUNTER_OUT="$out" RECORDER_KEYS="$keys" \
+    RECORDER_FOLDER="$work" ${recorder_settings[$program]:-} setsid "$path" \
+    >/dev/null 2>"$work/$program.err" &
+  pid=$!
+  started+=("$pid")
+  # Bash tells of a job that a signal ended on its own stderr: the line below says it instead.
+  measure 2>/dev/null
   measured=$(head -n "$seconds" "$out")
   figures=$(echo "$measured" | paste -sd " ")
   drawn=$(echo "$measured" | grep -c "^[1-9]" || true)

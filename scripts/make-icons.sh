@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=scripts/temporary_folder.sh
+. scripts/temporary_folder.sh
 
 # PROGRAM FRAME CROP [record.sh options]: CROP is ffmpeg's W:H:X:Y of the square kept.
 icon() {

@@ -43,6 +43,8 @@ repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 . "$repo/scripts/program_path.sh"
 # shellcheck source=scripts/preload_path.sh
 . "$repo/scripts/preload_path.sh"
+# shellcheck source=scripts/xvfb_display.sh
+. "$repo/scripts/xvfb_display.sh"
 
 fail() {
   echo "record.sh: $*" >&2
@@ -60,11 +62,6 @@ output="$2"
 shift 2
 
 unknown=$(program_path . "$program" 2>&1) || fail "$unknown"
-case "$program" in
-  emberloom) defaults=(1 4785 16) ;;
-  emberfield) defaults=(1 600 2) ;;
-  *) defaults=(1 300 1) ;;
-esac
 case "$output" in
   *.mp4) format=mp4 ;;
   *.gif) format=gif ;;
@@ -75,40 +72,23 @@ esac
 outdir=$(folder_of "$output") || fail "no folder '$(dirname -- "$output")' for the output"
 output="$outdir/$(basename -- "$output")"
 
-first=""
-last=""
-every=""
-fps=30
+# The frame, clock and width options go to recording_plan, which checks them as the page checks
+# its own (tools/recorder/recording_plan.h); paths are the script's.
+plan_options=()
 width=""
 keys=""
 keys_file=""
 digests=""
 build_dir=""
-whole='^[1-9][0-9]{0,8}$'
 while [ $# -gt 0 ]; do
   option="$1"
   [ $# -ge 2 ] || fail "option $option needs a value"
   value="$2"
   shift 2
   case "$option" in
-    --first | --last | --frame | --every | --width)
-      [[ "$value" =~ $whole ]] || fail "$option needs a whole number from 1, not '$value'" ;;
-  esac
-  case "$option" in
-    --first) first="$value" ;;
-    --last) last="$value" ;;
-    --frame) first="$value" last="$value" ;;
-    --every) every="$value" ;;
-    --fps)
-      if ! [[ "$value" =~ ^[0-9]{1,4}(\.[0-9]{1,3})?$ ]] ||
-        ! LC_ALL=C awk -v r="$value" 'BEGIN { exit !(r > 0) }'; then
-        fail "--fps needs a positive number of frames per second, not '$value'"
-      fi
-      fps="$value" ;;
-    --width)
-      [ "$value" -ge 16 ] || fail "--width must be from 16 to 8192 pixels"
-      [ "$value" -le 8192 ] || fail "--width must be from 16 to 8192 pixels"
-      width="$value" ;;
+    --first | --last | --frame | --every | --fps | --width)
+      plan_options+=("$option" "$value")
+      [ "$option" != --width ] || width="$value" ;;
     --keys)
       if [[ "$value" == @* ]]; then
         keys_file="${value#@}"
@@ -130,34 +110,18 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-if [ -z "$first$last$every" ]; then
-  # The program's own recording; a .png is its last frame, on the same clock.
-  every="${defaults[2]}"
-fi
-every="${every:-1}"
-if [ -z "$first" ] && [ -z "$last" ] && [ "$format" = png ]; then
-  first="${defaults[1]}"
-  last="${defaults[1]}"
-fi
-first="${first:-${defaults[0]}}"
-last="${last:-${defaults[1]}}"
-[ "$last" -ge "$first" ] || fail "the last frame ($last) comes before the first ($first)"
-frames=$(((last - first) / every + 1))
-[ "$format" != png ] || [ "$frames" -eq 1 ] || fail "a .png holds one frame: give --frame N"
-[ "$format" != mp4 ] || [ -z "$width" ] || [ $((width % 2)) -eq 0 ] ||
-  fail "an .mp4 needs an even --width"
-# The last recorded frame ends the run.
-last=$((first + (frames - 1) * every))
-# Without the locale: a comma-decimal one would print "33,3333333".
-ms_per_frame=$(LC_ALL=C awk -v r="$fps" -v n="$every" -v last="$last" 'BEGIN {
-  ms = sprintf("%.9g", 1000 / (r * n))
-  if (ms * last > 2147483647) exit 1
-  print ms
-}') || fail "frame $last would come after 2^31 ms (24.8 days) on the program's clock, which" \
-  "advances 1000 / (fps x every) ms a frame: raise --fps or --every, or lower --last"
-
 if [ -z "$build_dir" ]; then
   "$repo/scripts/setup.sh"
+  "$repo/scripts/build.sh" default recording_plan >/dev/null
+fi
+planner="${build_dir:-$repo/build/release}/tools/recorder/recording_plan"
+[ -x "$planner" ] || fail "no recording planner $planner: build it first"
+plan_options+=(--keys "$keys")
+[ -z "$keys_file" ] || plan_options+=(--keys-file "$keys_file")
+plan=$("$planner" "$program" --format "$format" "${plan_options[@]}" 2>&1) || fail "$plan"
+read -r first last every frames fps ms_per_frame limit <<<"$plan"
+
+if [ -z "$build_dir" ]; then
   "$repo/scripts/build.sh" default recorder "$program" >/dev/null
   build_dir="$repo/build/release"
 fi
@@ -195,17 +159,7 @@ cleanup() {
 work=$(mktemp -d) || fail "cannot make a temporary folder"
 library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-started+=("$xvfb_pid")
-for _ in $(seq 400); do
-  grep -q . "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
-  sleep 0.05
-done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start within 20 s"
+start_xvfb "$work" || fail "$xvfb_fault"
 
 mkdir "$work/frames"
 # The program's errors are kept in memory, through a pipe: when the temporary folder fills up, a
@@ -213,8 +167,6 @@ mkdir "$work/frames"
 mkfifo "$work/program.err"
 exec {errors}< <(tail -c 4096 <"$work/program.err")
 started+=("$!")
-# Generous: even a slow machine draws 20 frames a second here.
-limit=$((60 + last / 20))
 DISPLAY=":$display" timeout -k 5 "$limit" env \
   LD_PRELOAD="$library" RECORDER_FOLDER="$work/frames" RECORDER_FIRST="$first" \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \

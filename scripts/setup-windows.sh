@@ -13,8 +13,8 @@ prefix="$deps/freeglut"
 
 # The source comes through a private apt state holding one deb-src line for this release, so the
 # machine's own apt configuration is left as it was.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=scripts/temporary_folder.sh
+. scripts/temporary_folder.sh
 . /etc/os-release
 mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/src"
 echo "deb-src http://deb.debian.org/debian $VERSION_CODENAME main" >"$work/sources.list"

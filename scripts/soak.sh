@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Soak run of the real programs, each on a private Xvfb, side by side:
 #   scripts/soak.sh [--build-dir DIR] [minutes] [program...]      (default: 10 minutes, all three)
-# Minutes: above 0, up to 10080 (a week), with up to 3 decimals.
+# Minutes: from 0.05 (3 s, for whole seconds of frames to count) up to 10080 (a week), as the
+# driver takes them (bench/soak_driver.cpp).
 # SOAK_PRESET=sanitize runs the AddressSanitizer build instead of the optimised one (default);
 # SOAK_SEED changes the random stream (a whole number below 2^32, default 1). --build-dir DIR uses
 # the driver, swap counter and programs already built in DIR (no build; not with SOAK_PRESET).
@@ -24,18 +25,10 @@ usage() {
   exit 2
 }
 
-build_dir=""
-if [ "${1:-}" = --build-dir ]; then
-  [ $# -ge 2 ] || usage "--build-dir needs a folder"
-  build_dir=$(CDPATH='' cd -- "$2" 2>/dev/null && pwd) || usage "no build folder '$2'"
-  shift 2
-fi
+# shellcheck source=scripts/build_dir_option.sh
+. "$repo/scripts/build_dir_option.sh"
 minutes="${1:-10}"
 shift || true
-if ! [[ "$minutes" =~ ^[0-9]{1,5}(\.[0-9]{1,3})?$ ]] ||
-  ! LC_ALL=C awk -v m="$minutes" 'BEGIN { exit !(m > 0 && m <= 10080) }'; then
-  usage "minutes must be a number above 0, up to 10080, not '$minutes'"
-fi
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("${all_programs[@]}")
 for program in "${programs[@]}"; do
@@ -60,12 +53,13 @@ if [ -n "$build_dir" ]; then
   programs_dir="$build_dir"
 else
   "$repo/scripts/build.sh" default soak_driver swap_counter >/dev/null
-  "$repo/scripts/build.sh" "$preset" "${programs[@]}" >/dev/null
 fi
 driver="$tools_dir/bench/soak_driver"
 counter="$tools_dir/bench/libswap_counter.so"
 [ -x "$driver" ] || usage "no soak driver $driver: build it first"
 [ -f "$counter" ] || usage "no swap counter $counter: build it first"
+fault=$("$driver" --check "${programs[0]}" "$minutes" 2>&1) || usage "$fault"
+[ -n "$build_dir" ] || "$repo/scripts/build.sh" "$preset" "${programs[@]}" >/dev/null
 
 logs=""
 drivers=()

@@ -25,6 +25,7 @@ check "two seconds of plainloom from a build folder with a space in its path" me
 stand_in() {
   mkdir -p "$work/$1/apps/loom" "$work/$1/bench"
   ln -s "$build_dir/bench/libswap_counter.so" "$work/$1/bench/"
+  ln -s "$build_dir/tools" "$work/$1/tools"
   printf '#!/usr/bin/env bash\nreal=%q\n%s\n' "$build_dir/apps/loom/plainloom" "$2" \
     >"$work/$1/apps/loom/plainloom"
   chmod +x "$work/$1/apps/loom/plainloom"
@@ -34,7 +35,8 @@ while IFS='|' read -r name body; do
   check "fails on a program that $name" fails_with_one_line 1 "$fps" --build-dir "$work/$name" 3 plainloom
 done <<'CASES'
 aborts|"$real" & sleep 1.5; kill -ABRT $!; wait $!
-segfaults|"$real" & sleep 1.5; kill -SEGV $!; wait $!
+ends with status 139|"$real" & sleep 1.5; kill -SEGV $!; wait $!
+segfaults|"$real" & sleep 1.5; kill -KILL $!; wait $!; ulimit -c 0; kill -SEGV $$
 ends early with status 0|"$real" & sleep 1.5; kill $!; wait $!; exit 0
 hangs after drawing|"$real" & sleep 1.5; kill -STOP $!; wait $!
 never draws|exec sleep 600
@@ -49,7 +51,17 @@ done <<'CASES'
 abc
 1.5
 2 firefield
+--keys 1:zz 2 plainloom
 CASES
+
+# The key script is checked as record.sh checks it, with the parser's line, before any program
+# starts.
+stand_in "must not start" "touch '$work/started'"
+refused_before_start() {
+  fails_with_one_line 2 "$fps" --build-dir "$work/must not start" --keys 1:zz 2 plainloom &&
+    grep -q "^fps.sh: key script entry '1:zz': " "$work/stderr" && [ ! -e "$work/started" ]
+}
+check "a bad key script is refused before any program starts" refused_before_start
 
 while read -r signal to; do
   check "SIG$signal to the $to stops it at once, leaving nothing" \

@@ -26,6 +26,7 @@ while IFS='|' read -r environment arguments; do
     fails_with_one_line 2 env $environment "$soak" --build-dir "$build_dir" $arguments
 done <<'CASES'
 |abc
+|0.01
 |inf
 |1e10
 |0
@@ -38,6 +39,13 @@ SOAK_SEED=4294967296|1
 SOAK_PRESET=fast|1
 CASES
 
+# Too short a run to count a whole second of frames is refused with the shortest one it takes.
+names_the_shortest() {
+  fails_with_one_line 2 "$soak" --build-dir "$build_dir" 0.01 plainloom &&
+    grep -q "from 0.05 (3 s" "$work/stderr"
+}
+check "soak.sh 0.01 is refused with the shortest run it takes" names_the_shortest
+
 driver="$build_dir/bench/soak_driver"
 while read -r arguments; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
@@ -45,6 +53,7 @@ while read -r arguments; do
     fails_with_one_line 2 "$driver" "$build_dir/apps/loom/plainloom" $arguments
 done <<'CASES'
 abc
+0.01
 inf
 1e10
 1 --seed abc

@@ -4,6 +4,10 @@
 #include <climits>
 #include <utility>
 
+bool frameClockFits(double msPerFrame, long lastFrame) {
+    return msPerFrame * static_cast<double>(lastFrame) <= static_cast<double>(INT_MAX);
+}
+
 FrameInputs::FrameInputs(std::vector<ScriptEvent> script, double msPerFrame)
     : script_(std::move(script)), msPerFrame_(msPerFrame) {}
 

@@ -13,6 +13,10 @@
 
 #include "key_script.h"
 
+// Whether the frame clock still fits GLUT's int of milliseconds at `lastFrame`: a run must end
+// before it would wrap.
+bool frameClockFits(double msPerFrame, long lastFrame);
+
 class FrameInputs {
 public:
     using KeyFn = void (*)(unsigned char, int, int);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -122,5 +125,20 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptEvent>* events, s
     }
     std::stable_sort(events->begin(), events->end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool readKeyScriptFile(const std::string& path, std::string* text, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (!file) {
+        *error = "cannot read the key script file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    *text = contents.str();
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) {
+        text->pop_back();
+    }
     return true;
 }

@@ -23,3 +23,7 @@ struct ScriptEvent {
 // Parses a whole script into events sorted by frame (entries of one frame keep their order).
 // On the first bad entry returns false and says why in *error; an empty script has no events.
 bool parseKeyScript(const std::string& text, std::vector<ScriptEvent>* events, std::string* error);
+
+// Reads a script from the file at `path`, without its trailing line ends (a file written by an
+// editor ends in one). Returns false and says why in *error when the file cannot be read.
+bool readKeyScriptFile(const std::string& path, std::string* text, std::string* error);

@@ -24,10 +24,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,15 +79,10 @@ std::string keyScript() {
     if (path == nullptr || *path == '\0') {
         return setting("RECORDER_KEYS");
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file) {
-        fail(std::string("cannot read the key script file ") + path + ": " + std::strerror(errno));
-    }
-    std::string script = text.str();
-    while (!script.empty() && (script.back() == '\n' || script.back() == '\r')) {
-        script.pop_back();
+    std::string script;
+    std::string error;
+    if (!readKeyScriptFile(path, &script, &error)) {
+        fail(error);
     }
     return script;
 }
@@ -108,8 +100,7 @@ __attribute__((constructor)) void loadSettings() {
     if (msText.empty() || *end != '\0' || !(msPerFrame > 0.0)) {
         fail("RECORDER_MS_PER_FRAME must be a positive number of milliseconds");
     }
-    // GLUT's elapsed time is an int of milliseconds: the recording must end before it wraps.
-    if (!(msPerFrame * static_cast<double>(last) <= static_cast<double>(INT_MAX))) {
+    if (!frameClockFits(msPerFrame, last)) {
         fail("the last frame would come after " + std::to_string(INT_MAX) +
              " ms on the program's clock (RECORDER_MS_PER_FRAME x RECORDER_LAST)");
     }

@@ -1,6 +1,6 @@
 // The page's frame-exact mode: the web twin of the desktop recorder (tools/recorder/), which
 // scripts/record.sh preloads. When the page's address gives recorder options
-// (recording_options.h), the program runs as it does there: it stands between the program and
+// (query_options.h), the program runs as it does there: it stands between the program and
 // GLUT (each function below is linked in place of the one the program calls, with --wrap), the
 // key script, the timers and GLUT's elapsed time are those of FrameInputs, delivered at the start
 // of each frame, and the frames chosen are read back at the buffer swap and handed to the page
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "frame_inputs.h"
-#include "recording_options.h"
+#include "query_options.h"
 
 using KeyFn = void (*)(unsigned char, int, int);
 using MotionFn = void (*)(int, int);
@@ -110,7 +110,7 @@ struct Recording {
     int pointerY = 0;
 
     explicit Recording(RecordingOptions o)
-        : options(std::move(o)), inputs(options.script, options.msPerFrame) {}
+        : options(std::move(o)), inputs(options.script, options.frames.msPerFrame) {}
 };
 
 std::unique_ptr<Recording> recording;
@@ -154,8 +154,8 @@ __attribute__((constructor)) void readOptions() {
     }
     recording = std::make_unique<Recording>(std::move(options));
     recording->inputs.passiveMotion = scriptedMotion;
-    const RecordingOptions& o = recording->options;
-    pageStart(o.first, o.last, o.every, o.msPerFrame);
+    const RecordingFrames& f = recording->options.frames;
+    pageStart(f.first, f.last, f.every, f.msPerFrame);
 }
 
 void meteredDisplay() {
@@ -258,14 +258,14 @@ void __wrap_glutSwapBuffers() {
     }
     Recording& r = *recording;
     const long frame = r.framesStarted;
-    const RecordingOptions& o = r.options;
-    if (frame >= o.first && frame <= o.last && (frame - o.first) % o.every == 0) {
+    const RecordingFrames& f = r.options.frames;
+    if (frame >= f.first && frame <= f.last && (frame - f.first) % f.every == 0) {
         int width = 0;
         int height = 0;
         const std::vector<unsigned char> rgb = readFrame(&width, &height);
         pageFrame(frame, rgb.data(), width, height);
     }
-    if (frame >= o.last) {
+    if (frame >= f.last) {
         r.ended = true;
         pageEnd(frame);
     }

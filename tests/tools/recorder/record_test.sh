@@ -76,7 +76,8 @@ check "relative paths from the caller's folder, a build path with a space, an ou
 check "a key script of 100000 entries from a file" eval '
   record long plainloom png --frame 3 --keys "@$work/long.keys" && same_frames plain long'
 
-# Under a comma-decimal locale (built here if the machine has none), whose awk writes 33,3333333.
+# Under a comma-decimal locale (built here if the machine has none), in which the clock's step
+# written by its rules would be 33,3333333.
 locale_ready() {
   mkdir -p "$work/locale" &&
     localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" 2>/dev/null &&

@@ -1,9 +1,9 @@
 #pragma once
 
-// The options of a frame-exact run in the page, as scripts/record.sh takes them on the desktop,
-// given here as the page address's query: first, last, frame, every, fps and keys (for example
-// ?last=600&keys=1:3,1:5,2:mouse=-300/-720). They are checked as record.sh checks its own, with
-// the same defaults, the same frame clock and the same key script (tools/recorder/key_script.h).
+// The options of a frame-exact run in the page, given as the page address's query: first, last,
+// frame, every, fps and keys (for example ?last=600&keys=1:3,1:5,2:mouse=-300/-720). They are
+// read by the rules scripts/record.sh's options are read by (recording_options.h), with the same
+// key script (key_script.h).
 
 #include <functional>
 #include <optional>
@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "key_script.h"
+#include "recording_options.h"
 
 struct RecordingOptions {
-    long first = 1;  // the chosen frames: first, first + every, ... up to last
-    long last = 1;
-    long every = 1;
-    double msPerFrame = 0.0;  // the program's clock advances this much a frame
+    RecordingFrames frames;
     std::vector<ScriptEvent> script;
 };
 
