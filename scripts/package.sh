@@ -17,17 +17,16 @@ scripts/setup.sh package
 scripts/build.sh default "${all_programs[@]}" >/dev/null
 scripts/build-windows.sh "${all_programs[@]}" >/dev/null
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
-[ -n "$version" ] || { echo "package.sh: no project version in build/release" >&2; exit 1; }
 work="$PWD/build/package"
 dist="$PWD/dist"
 rm -rf "$dist" "$work"
-mkdir -p "$dist" "$work"
+mkdir -p "$work"
 
+# Each build's CPack writes its package to dist/ (EMBER_DIST_DIR) and works in $work.
 cpack --config build/release/CPackConfig.cmake -B "$work" >/dev/null
 cpack --config build/windows/CPackConfig.cmake -B "$work" >/dev/null
-deb="emberloom_${version}_$(dpkg --print-architecture).deb"
-mv "$work/$deb" "$work/emberloom-$version-windows-x86_64.zip" dist/
+deb=$(cd dist && echo emberloom_*.deb)
+version=$(dpkg-deb -f "dist/$deb" Version)
 
 echo "lintian on $deb (warnings and notes, if any):"
 status=0

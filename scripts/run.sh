@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${1:-emberloom}"
+scripts/setup.sh
 . scripts/program_path.sh
 path=$(program_path build/release "$program") || exit 2
 
-scripts/setup.sh
 scripts/build.sh default "$program"
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -10,6 +10,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake
+  jq                                               # the scripts read programs.json
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri   # GLUT, GLU and Mesa's software OpenGL
   libgtest-dev libgmock-dev libbenchmark-dev       # unit tests and benchmarks
   xvfb xauth libx11-dev libxext-dev libxtst-dev libxdamage-dev libpng-dev  # headless runs, end-to-end harness

@@ -4,6 +4,7 @@
 
 #include "camera.h"
 #include "elapsed_clock.h"
+#include "program_windows.h"
 #include "r_emtHandler.h"
 #include "vec3.h"
 
@@ -19,8 +20,9 @@ constexpr float kEmitterStep = 0.0029f;  // simulated seconds per drawn frame
 // state at start, and one assignment puts all of it back (the tests do, between runs). A value
 // added later belongs here too.
 struct FieldState {
-    int windowWidth = 1024;  // window size requested at start; viewport, aspect and overlay
-    int windowHeight = 768;
+    // Window size requested at start; viewport, aspect and overlay.
+    int windowWidth = program_windows::kEmberfield.width;
+    int windowHeight = program_windows::kEmberfield.height;
     int timerInterval = 1;  // camera timer period, milliseconds
     float camLookSpeed = 0.8f;
     float camMoveSpeed = 0.06f;

@@ -4,6 +4,7 @@
 // carries the matching igniteOnReset (checked below).
 
 #include "loom_app.h"
+#include "program_windows.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -29,6 +30,8 @@ namespace {
 
 constexpr bool kPlain = LOOM_PLAIN_VARIANT != 0;
 constexpr const char* kTitle = kPlain ? "plainloom" : "emberloom";
+constexpr program_windows::Size kWindow =
+    kPlain ? program_windows::kPlainloom : program_windows::kEmberloom;
 
 // The camera that init sets; the particles are turned towards it in unscaled coordinates.
 constexpr float kEyeX = 9.5f;
@@ -42,7 +45,7 @@ constexpr unsigned char kEscape = 27;
 int loomMain(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-    glutInitWindowSize(500, 500);
+    glutInitWindowSize(kWindow.width, kWindow.height);
     glutInitWindowPosition(100, 200);
     glutCreateWindow(kTitle);
     init();

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kVersion = SHIPPED_VERSION;
-const char* const kPrograms[] = {"emberloom", "plainloom", "emberfield"};
+const char* const kPrograms[] = {SHIPPED_PROGRAMS};  // programs.json's
 
 // Runs a command to its end, its standard output to outputPath; true when it ends with status 0.
 bool run(const std::vector<std::string>& argv, const std::string& outputPath = "/dev/null") {
@@ -108,7 +108,7 @@ TEST(DebianPackage, DependsOnGlGluAndGlut) {
     }
 }
 
-TEST(DebianPackage, EachProgramComesWithAMenuEntryAndAnIcon) {
+TEST(DebianPackage, EachProgramComesWithAMenuEntryAnIconAndAManualPage) {
     const fs::path usr = UnpackedPackages::debRoot() / "usr";
     const std::string validator = findProgram("desktop-file-validate");
     for (const char* program : kPrograms) {
@@ -120,6 +120,7 @@ TEST(DebianPackage, EachProgramComesWithAMenuEntryAndAnIcon) {
         EXPECT_TRUE(fs::is_regular_file(usr / "bin" / program));
         EXPECT_TRUE(fs::is_regular_file(usr / "share/icons/hicolor/128x128/apps" /
                                         (program + std::string(".png"))));
+        EXPECT_TRUE(fs::is_regular_file(usr / "share/man/man1" / (program + std::string(".1.gz"))));
         if (!validator.empty()) {
             EXPECT_TRUE(run({validator, entry})) << entry << " is not a valid desktop entry";
         }

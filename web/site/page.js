@@ -72,9 +72,8 @@ var Module = (function() {
                     ': the keys and the pointer come from the address alone.');
                 return;
             }
-            setState('running', name == 'emberfield' ?
-                'Running. Click the picture to look around with the mouse; Esc lets the ' +
-                'pointer go, and Esc again quits.' : 'Running.');
+            setState('running', program.pointerHint ? 'Running. ' + program.pointerHint :
+                'Running.');
         },
         onProgramEnd: function(exitStatus) {
             setState('ended', name + ' has ended' +

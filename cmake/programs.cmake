@@ -1,0 +1,335 @@
+# programs.json, at the root, is the one description of the programs. The build reads it here and
+# writes from it every text that names them or lists their keys: the manual pages' keys, keys.txt,
+# the menu entries, the site's program table, the package's description, the windows' sizes for
+# the C++ sources (program_windows.h), and the README's tables (cmake/readme_programs.cmake).
+#
+# Its fields:
+#   programs[]      name; folder, the source folder whose build folder holds the program;
+#                   description, one line without its full stop; menu_name, the menu entry's
+#                   generic name; keywords, the menu entry's; window, [width, height] at start;
+#                   picture, in docs/media/; keys, the name of its key set; and, when the program
+#                   holds the pointer, pointer_hint (for the desktop's texts) and page_pointer_hint
+#                   and page_touch_hint (for its web page).
+#   key_sets.NAME[] one row of keys each: keys, as the texts show them ("R, r", "1 to 8"); what
+#                   they do, with program names in backquotes; hold, true when they act while
+#                   held; buttons[], the web page's buttons: label, code (the key's keyCode, what
+#                   GLUT reads) and what, when the button's text is not the row's.
+# A program's texts are in the programs' order; programs that share a key set share its table.
+
+cmake_path(SET EMBER_PROGRAMS_FILE NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../programs.json")
+
+# Reads programs.json into the caller's scope: EMBER_PROGRAMS_JSON (its text), EMBER_PROGRAMS
+# (the names), EMBER_KEY_SETS (the key sets' names, in the order the programs first use them),
+# EMBER_KEY_SET_<set> (its programs), and for each program EMBER_<name>_<FIELD> for the fields
+# FOLDER, DESCRIPTION, MENU_NAME, KEYWORDS (a list), WIDTH, HEIGHT, PICTURE, KEYS, POINTER_HINT,
+# PAGE_POINTER_HINT and PAGE_TOUCH_HINT (the last three empty when the program has none).
+function(ember_read_programs)
+  file(READ "${EMBER_PROGRAMS_FILE}" json)
+  set(EMBER_PROGRAMS_JSON "${json}" PARENT_SCOPE)
+  set(names)
+  set(sets)
+  string(JSON count LENGTH "${json}" programs)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON program GET "${json}" programs ${i})
+    string(JSON name GET "${program}" name)
+    list(APPEND names ${name})
+    foreach(field folder description menu_name picture keys)
+      string(TOUPPER ${field} upper)
+      string(JSON value GET "${program}" ${field})
+      set(EMBER_${name}_${upper} "${value}" PARENT_SCOPE)
+    endforeach()
+    foreach(field pointer_hint page_pointer_hint page_touch_hint)
+      string(TOUPPER ${field} upper)
+      string(JSON value ERROR_VARIABLE missing GET "${program}" ${field})
+      if(missing)
+        set(value "")
+      endif()
+      set(EMBER_${name}_${upper} "${value}" PARENT_SCOPE)
+    endforeach()
+    string(JSON width GET "${program}" window 0)
+    string(JSON height GET "${program}" window 1)
+    set(EMBER_${name}_WIDTH ${width} PARENT_SCOPE)
+    set(EMBER_${name}_HEIGHT ${height} PARENT_SCOPE)
+    set(keywords)
+    string(JSON words LENGTH "${program}" keywords)
+    math(EXPR last_word "${words} - 1")
+    foreach(w RANGE ${last_word})
+      string(JSON word GET "${program}" keywords ${w})
+      list(APPEND keywords ${word})
+    endforeach()
+    set(EMBER_${name}_KEYWORDS "${keywords}" PARENT_SCOPE)
+
+    string(JSON set GET "${program}" keys)
+    string(JSON rows ERROR_VARIABLE missing LENGTH "${json}" key_sets ${set})
+    if(missing)
+      message(FATAL_ERROR "${EMBER_PROGRAMS_FILE}: ${name}'s key set '${set}' is not in key_sets")
+    endif()
+    if(NOT set IN_LIST sets)
+      list(APPEND sets ${set})
+      set(set_${set})
+    endif()
+    list(APPEND set_${set} ${name})
+  endforeach()
+  set(EMBER_PROGRAMS "${names}" PARENT_SCOPE)
+  set(EMBER_KEY_SETS "${sets}" PARENT_SCOPE)
+  foreach(set IN LISTS sets)
+    set(EMBER_KEY_SET_${set} "${set_${set}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# "a", "a and b", "a, b and c", each name as `format` makes it (<name> stands for the name).
+function(ember_names_text out format)
+  set(text "")
+  list(LENGTH ARGN count)
+  set(i 0)
+  foreach(name IN LISTS ARGN)
+    math(EXPR i "${i} + 1")
+    string(REPLACE "<name>" "${name}" shown "${format}")
+    if(i EQUAL 1)
+      set(text "${shown}")
+    elseif(i EQUAL count)
+      string(APPEND text " and ${shown}")
+    else()
+      string(APPEND text ", ${shown}")
+    endif()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A sentence's start: the first letter as a capital.
+function(ember_capitalised out text)
+  string(SUBSTRING "${text}" 0 1 first)
+  string(SUBSTRING "${text}" 1 -1 rest)
+  string(TOUPPER "${first}" first)
+  set(${out} "${first}${rest}" PARENT_SCOPE)
+endfunction()
+
+# The same, with the first letter small (a description after a colon).
+function(ember_uncapitalised out text)
+  string(SUBSTRING "${text}" 0 1 first)
+  string(SUBSTRING "${text}" 1 -1 rest)
+  string(TOLOWER "${first}" first)
+  set(${out} "${first}${rest}" PARENT_SCOPE)
+endfunction()
+
+# Text without the backquotes that mark program names.
+function(ember_plain out text)
+  string(REPLACE "`" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The words of `text` on lines of at most `width` characters, the first after `first`, the others
+# after `next` (prefixes of the same length).
+function(ember_wrapped out text width first next)
+  # The words as a list; a semicolon in the text must not split it.
+  string(ASCII 1 semicolon)
+  string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REPLACE " " ";" words "${text}")
+  set(result "")
+  set(line "${first}")
+  set(line_start TRUE)
+  string(LENGTH "${first}" line_length)
+  foreach(word IN LISTS words)
+    string(LENGTH "${word}" word_length)
+    math(EXPR longer "${line_length} + 1 + ${word_length}")
+    if(line_start)
+      string(APPEND line "${word}")
+      math(EXPR line_length "${line_length} + ${word_length}")
+      set(line_start FALSE)
+    elseif(longer GREATER width)
+      string(APPEND result "${line}\n")
+      set(line "${next}${word}")
+      string(LENGTH "${line}" line_length)
+    else()
+      string(APPEND line " ${word}")
+      set(line_length ${longer})
+    endif()
+  endforeach()
+  string(APPEND result "${line}")
+  string(REPLACE "${semicolon}" ";" result "${result}")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Calls `callback` (a macro name) once per row of key set `set`, with `keys` (with " (held)" for
+# held keys), `what` and `row` (the row's JSON) set.
+macro(ember_for_each_key_row set callback)
+  string(JSON _ember_rows LENGTH "${EMBER_PROGRAMS_JSON}" key_sets ${set})
+  math(EXPR _ember_last "${_ember_rows} - 1")
+  foreach(_ember_i RANGE ${_ember_last})
+    string(JSON row GET "${EMBER_PROGRAMS_JSON}" key_sets ${set} ${_ember_i})
+    string(JSON keys GET "${row}" keys)
+    string(JSON what GET "${row}" what)
+    string(JSON _ember_hold ERROR_VARIABLE _ember_missing GET "${row}" hold)
+    if(NOT _ember_missing AND _ember_hold)
+      string(APPEND keys " (held)")
+    endif()
+    cmake_language(CALL ${callback})
+  endforeach()
+endmacro()
+
+# Key set `set` as a Markdown table.
+function(ember_keys_markdown out set)
+  set(text "| key | what it does |\n|---|---|\n")
+  macro(markdown_row)
+    string(APPEND text "| ${keys} | ${what} |\n")
+  endmacro()
+  ember_for_each_key_row(${set} markdown_row)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Key set `set` as the paragraphs of a manual page's KEYS section (roff, man macros).
+function(ember_keys_man out set)
+  set(text "")
+  macro(man_row)
+    # Each key in bold, the words between them not.
+    string(REGEX REPLACE "([^ ,()]+)" "\\\\fB\\1\\\\fR" keys "${keys}")
+    foreach(word to held)
+      string(REPLACE "\\fB${word}\\fR" "${word}" keys "${keys}")
+    endforeach()
+    string(REGEX REPLACE "`([^`]*)`" "\\\\fB\\1\\\\fR" what "${what}")
+    ember_capitalised(what "${what}")
+    string(APPEND text ".TP\n${keys}\n${what}.\n")
+  endmacro()
+  ember_for_each_key_row(${set} man_row)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Key set `set` as plain text: each row's keys in a column, what they do wrapped beside them.
+function(ember_keys_text out set)
+  set(width 0)
+  macro(measure_row)
+    string(LENGTH "${keys}" length)
+    if(length GREATER width)
+      set(width ${length})
+    endif()
+  endmacro()
+  ember_for_each_key_row(${set} measure_row)
+  math(EXPR column "${width} + 5")
+  string(REPEAT " " ${column} indent)
+  set(text "")
+  macro(text_row)
+    string(LENGTH "  ${keys}" length)
+    math(EXPR padding "${column} - ${length}")
+    string(REPEAT " " ${padding} pad)
+    ember_plain(what "${what}")
+    ember_wrapped(lines "${what}" 80 "  ${keys}${pad}" "${indent}")
+    string(APPEND text "${lines}\n")
+  endmacro()
+  ember_for_each_key_row(${set} text_row)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The keys' labels in one line: "Esc, R, r, 1 to 8, ...".
+function(ember_keys_labels out set)
+  set(labels "")
+  macro(label_row)
+    if(labels STREQUAL "")
+      set(labels "${keys}")
+    else()
+      string(APPEND labels ", ${keys}")
+    endif()
+  endmacro()
+  ember_for_each_key_row(${set} label_row)
+  set(${out} "${labels}" PARENT_SCOPE)
+endfunction()
+
+# `text` as a JavaScript (and JSON) string.
+function(ember_js_string out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# The programs as the site's pages take them: a JavaScript array of {name, width, height,
+# picture, about, keys: [{label, code, what, hold}], pointerHint, touchHint}.
+function(ember_programs_js out)
+  set(text "[")
+  set(first_program TRUE)
+  foreach(name IN LISTS EMBER_PROGRAMS)
+    if(NOT first_program)
+      string(APPEND text ",")
+    endif()
+    set(first_program FALSE)
+    ember_plain(about "${EMBER_${name}_DESCRIPTION}.")
+    ember_js_string(about "${about}")
+    ember_js_string(pointer "${EMBER_${name}_PAGE_POINTER_HINT}")
+    ember_js_string(touch "${EMBER_${name}_PAGE_TOUCH_HINT}")
+    string(APPEND text "\n    {\n"
+      "        name: \"${name}\", width: ${EMBER_${name}_WIDTH}, "
+      "height: ${EMBER_${name}_HEIGHT}, picture: \"media/${EMBER_${name}_PICTURE}\",\n"
+      "        about: ${about},\n"
+      "        pointerHint: ${pointer}, touchHint: ${touch},\n"
+      "        keys: [\n")
+    macro(js_row)
+      string(JSON _ember_hold ERROR_VARIABLE _ember_missing GET "${row}" hold)
+      if(NOT _ember_missing AND _ember_hold)
+        set(hold true)
+        set(held " (held)")
+      else()
+        set(hold false)
+        set(held "")
+      endif()
+      string(JSON buttons LENGTH "${row}" buttons)
+      if(buttons GREATER 0)
+        math(EXPR last_button "${buttons} - 1")
+        foreach(b RANGE ${last_button})
+          string(JSON label GET "${row}" buttons ${b} label)
+          string(JSON code GET "${row}" buttons ${b} code)
+          string(JSON button_what ERROR_VARIABLE no_what GET "${row}" buttons ${b} what)
+          if(no_what)
+            set(button_what "${what}")
+          endif()
+          ember_plain(button_what "${button_what}${held}")
+          ember_js_string(label "${label}")
+          ember_js_string(button_what "${button_what}")
+          string(APPEND text "            {label: ${label}, code: ${code}, "
+            "what: ${button_what}, hold: ${hold}},\n")
+        endforeach()
+      endif()
+    endmacro()
+    ember_for_each_key_row(${EMBER_${name}_KEYS} js_row)
+    string(APPEND text "        ],\n    }")
+  endforeach()
+  string(APPEND text ",\n]")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The README's parts made from programs.json: their names in `out_names` ("programs", the list
+# of the programs, and "keys of A, B", the key table of each key set with its programs and their
+# window) and their texts in EMBER_README_PART_<i>, counted from 0, in the caller's scope.
+function(ember_readme_parts out_names)
+  set(parts programs)
+  set(text "")
+  foreach(name IN LISTS EMBER_PROGRAMS)
+    ember_uncapitalised(description "${EMBER_${name}_DESCRIPTION}")
+    string(APPEND text "- `${name}`: ${description}.\n")
+  endforeach()
+  set(EMBER_README_PART_0 "${text}" PARENT_SCOPE)
+  set(i 0)
+  foreach(set IN LISTS EMBER_KEY_SETS)
+    math(EXPR i "${i} + 1")
+    set(programs ${EMBER_KEY_SET_${set}})
+    list(JOIN programs ", " part)
+    list(APPEND parts "keys of ${part}")
+    ember_names_text(names "`<name>`" ${programs})
+    list(GET programs 0 first)
+    foreach(program IN LISTS programs)
+      if(NOT EMBER_${program}_WIDTH EQUAL EMBER_${first}_WIDTH OR
+         NOT EMBER_${program}_HEIGHT EQUAL EMBER_${first}_HEIGHT)
+        message(FATAL_ERROR "${EMBER_PROGRAMS_FILE}: ${first} and ${program} share their keys "
+          "but not their window size; the README shows one size per table")
+      endif()
+    endforeach()
+    set(text "${names}, in a ${EMBER_${first}_WIDTH} x ${EMBER_${first}_HEIGHT} window")
+    if(NOT EMBER_${first}_POINTER_HINT STREQUAL "")
+      string(APPEND text " (${EMBER_${first}_POINTER_HINT})")
+    endif()
+    ember_wrapped(text "${text}:" 100 "" "")
+    ember_keys_markdown(table ${set})
+    set(EMBER_README_PART_${i} "${text}\n\n${table}" PARENT_SCOPE)
+  endforeach()
+  set(${out_names} "${parts}" PARENT_SCOPE)
+endfunction()

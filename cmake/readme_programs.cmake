@@ -1,0 +1,53 @@
+# The README's parts that programs.json makes (the programs' list and their key tables), each
+# between the lines "<!-- programs.json: NAME -->" and "<!-- end of NAME -->":
+#   cmake -P cmake/readme_programs.cmake               fails, naming the part, when one differs
+#   cmake -D UPDATE=ON -P cmake/readme_programs.cmake  writes them into the README
+# The lint test readme_programs runs the first.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/programs.cmake)
+cmake_path(SET readme NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../README.md")
+
+ember_read_programs()
+ember_readme_parts(parts)
+file(READ "${readme}" text)
+set(stale "")
+set(i 0)
+foreach(part IN LISTS parts)
+  set(expected "${EMBER_README_PART_${i}}")
+  math(EXPR i "${i} + 1")
+  set(begin "<!-- programs.json: ${part} -->\n")
+  set(end "<!-- end of ${part} -->")
+  string(FIND "${text}" "${begin}" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "README.md has no part '${part}': it goes between the lines\n"
+      "${begin}${end}")
+    continue()
+  endif()
+  string(LENGTH "${begin}" length)
+  math(EXPR start "${at} + ${length}")
+  string(SUBSTRING "${text}" ${start} -1 after)
+  string(FIND "${after}" "${end}" stop)
+  if(stop EQUAL -1)
+    message(SEND_ERROR "README.md: the part '${part}' has no end line '${end}'")
+    continue()
+  endif()
+  string(SUBSTRING "${after}" 0 ${stop} current)
+  if(NOT current STREQUAL expected)
+    list(APPEND stale "${part}")
+    string(SUBSTRING "${text}" 0 ${start} head)
+    string(SUBSTRING "${after}" ${stop} -1 tail)
+    set(text "${head}${expected}${tail}")
+  endif()
+endforeach()
+
+if(stale STREQUAL "")
+  return()
+endif()
+list(JOIN stale "', '" names)
+if(UPDATE)
+  file(WRITE "${readme}" "${text}")
+  message(STATUS "README.md: wrote '${names}' from programs.json")
+else()
+  message(FATAL_ERROR "README.md: '${names}' differ from programs.json; "
+    "cmake -D UPDATE=ON -P cmake/readme_programs.cmake writes them")
+endif()
