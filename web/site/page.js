@@ -72,9 +72,10 @@ var Module = (function() {
                     ': the keys and the pointer come from the address alone.');
                 return;
             }
-            setState('running', name == 'emberfield' ?
-                'Running. Click the picture to look around with the mouse; Esc lets the ' +
-                'pointer go, and Esc again quits.' : 'Running.');
+            // A touch screen as the main pointer has no pointer to capture: its own hint.
+            var touch = window.matchMedia('(pointer: coarse)').matches;
+            var hint = (touch && program.touchHint) || program.hint;
+            setState('running', hint ? 'Running. ' + hint : 'Running.');
         },
         onProgramEnd: function(exitStatus) {
             setState('ended', name + ' has ended' +

@@ -1,6 +1,8 @@
-// The three programs as the pages show them: what each one is, its window, its picture and its
-// keys. Every key is also a button on the program's page; `hold` keys stay down while their
-// button is held. `code` is the key's keyCode, which is what GLUT reads from a key event.
+// The three programs as the pages show them: what each one is, its window, its picture (an image
+// or a short video) and its keys. Every key is also a button on the program's page; `hold` keys
+// stay down while their button is held. `code` is the key's keyCode, which is what GLUT reads from
+// a key event. `hint`, where given, follows "Running." on the page's status line; `touchHint`
+// takes its place on a touch screen, where there is no pointer to capture.
 var EMBER_PROGRAMS = (function() {
     function key(label, code, what, hold) {
         return {label: label, code: code, what: what, hold: !!hold};
@@ -24,7 +26,7 @@ var EMBER_PROGRAMS = (function() {
         ]);
     return [
         {
-            name: 'emberloom', width: 500, height: 500, picture: 'media/emberloom.gif',
+            name: 'emberloom', width: 500, height: 500, picture: 'media/emberloom.mp4',
             about: 'A 20 x 20 mass-spring cloth that catches fire, burns through and falls ' +
                 'apart, with flame particles on every burning point.',
             keys: clothKeys,
@@ -39,6 +41,9 @@ var EMBER_PROGRAMS = (function() {
             about: 'Fire emitters alone, flown through with a WASD + mouse-look camera. Click ' +
                 'the picture to look around with the mouse (Esc lets the pointer go), or drag ' +
                 'on it where there is no pointer lock.',
+            hint: 'Click the picture to look around with the mouse; Esc lets the pointer go, ' +
+                'and Esc again quits.',
+            touchHint: 'Drag on the picture to look around.',
             keys: [esc,
                 key('W', 87, 'fly forward (held)', true),
                 key('A', 65, 'fly left (held)', true),
