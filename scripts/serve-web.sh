@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Serves the web build's site (build/web, made by scripts/build-web.sh) on this machine only:
 #   scripts/serve-web.sh [port]     (default 8000)
-# WebAssembly does not load from file:// pages, so the site needs a server, however small.
+# WebAssembly does not load from file:// pages, so the site needs a server, however small. The
+# build writes each text file and module also gzipped (NAME.gz); those go to browsers that accept
+# gzip, with Content-Encoding: gzip (static_server.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,4 +17,4 @@ if [ ! -f build/web/index.html ]; then
   exit 1
 fi
 echo "Serving build/web at http://127.0.0.1:$port/ (Ctrl-C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+exec python3 scripts/static_server.py "$port" build/web

@@ -9,11 +9,24 @@ import puppeteer from 'puppeteer-core';
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif',
+  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif', '.mp4': 'video/mp4',
 };
 
+// Whether an Accept-Encoding header allows gzip (a q of 0 refuses it).
+function acceptsGzip(header) {
+  for (const entry of (header ?? '').split(',')) {
+    const [coding, ...params] = entry.split(';').map((part) => part.trim().toLowerCase());
+    if (coding !== 'gzip' && coding !== '*') continue;
+    const quality = params.find((p) => p.startsWith('q='));
+    return !quality || Number(quality.slice(2)) > 0;
+  }
+  return false;
+}
+
 // Serves GET requests with the file that `fileFor(pathname)` names (null: not found); the
-// pathname is decoded and has no '..' part. Resolves to { origin, close() }.
+// pathname is decoded and has no '..' part. As a static host does with precompressed files, a
+// FILE.gz beside the file goes in its place, with Content-Encoding: gzip, to a client that
+// accepts gzip. Resolves to { origin, close() }.
 export async function serve(fileFor) {
   const server = createServer((request, response) => {
     let path = null;
@@ -27,8 +40,15 @@ export async function serve(fileFor) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
+    const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream' };
+    let body = file;
+    if (existsSync(`${file}.gz`) && acceptsGzip(request.headers['accept-encoding'])) {
+      body = `${file}.gz`;
+      headers['Content-Encoding'] = 'gzip';
+      headers.Vary = 'Accept-Encoding';
+    }
+    response.writeHead(200, headers);
+    response.end(readFileSync(body));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {

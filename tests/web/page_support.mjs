@@ -6,11 +6,13 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-// A program's page, opened, with every console error and page error kept.
-export async function openPage(ctx, path, { touch = false, viewport } = {}) {
+// A program's page, opened, with every console error and page error kept; `beforeLoad(page)` runs
+// before the page loads.
+export async function openPage(ctx, path, { touch = false, viewport, beforeLoad } = {}) {
   const page = await ctx.browser.newPage();
   await page.setViewport(viewport ?? { width: 1280, height: 1100, deviceScaleFactor: 1,
                                         hasTouch: touch });
+  if (beforeLoad) await beforeLoad(page);
   const errors = [];
   const log = [];
   page.on('console', (message) => {
@@ -46,6 +48,36 @@ export async function waitFrames(page, count) {
   const until = (await framesDrawn(page)) + count;
   await page.waitForFunction((n) => window.emberFrameMeter.frames >= n, { timeout: 0, polling: 'raf' },
     until);
+}
+
+// What a page fetches over the network from now on, with the browser's cache off. Each finished
+// response: { url, bytes (headers and body as sent), encoding (its Content-Encoding) }.
+export async function countTransfers(page) {
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  const open = new Set();
+  const responses = new Map();
+  const finished = [];
+  session.on('Network.requestWillBeSent', ({ requestId, request }) => {
+    if (!request.url.startsWith('data:')) open.add(requestId);
+  });
+  session.on('Network.responseReceived', ({ requestId, response }) => {
+    responses.set(requestId, response);
+  });
+  session.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
+    if (!open.delete(requestId)) return;
+    const response = responses.get(requestId);
+    const encoding = Object.entries(response?.headers ?? {})
+      .find(([name]) => name.toLowerCase() === 'content-encoding')?.[1] ?? '';
+    finished.push({ url: response?.url, bytes: encodedDataLength, encoding });
+  });
+  session.on('Network.loadingFailed', ({ requestId }) => open.delete(requestId));
+  return {
+    finished,
+    pending: () => open.size,
+    total: () => finished.reduce((sum, r) => sum + r.bytes, 0),
+  };
 }
 
 // Waits for `count` animation frames of the browser, which go on when the program draws none.

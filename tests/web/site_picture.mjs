@@ -1,6 +1,6 @@
 // The README's picture of the web site's index page, taken in Chromium as the tests run it:
 //   node site_picture.mjs --site DIR --out FILE.png [--chromium PATH] [--width PIXELS]
-// The index shows the programs' own pictures (the GIF at whichever frame it has reached).
+// The index shows the programs' own pictures, the burning cloth's video paused half-way through.
 
 import { parseArgs } from 'node:util';
 import { launchChromium, serve, siteFile } from './chromium.mjs';
@@ -24,7 +24,20 @@ try {
   const page = await chromium.browser.newPage();
   await page.setViewport({ width: Number(args.width), height: 800, deviceScaleFactor: 1 });
   await page.goto(server.origin + '/', { waitUntil: 'networkidle0' });
-  await page.evaluate(() => Promise.all([...document.images].map((image) => image.decode())));
+  await page.evaluate(() => Promise.all([
+    ...[...document.images].map((image) => image.decode()),
+    // Played up to half-way and paused there: the test server takes no byte ranges, so the video
+    // cannot seek.
+    ...[...document.querySelectorAll('video')].map((video) => new Promise((resolve) => {
+      const stop = () => {
+        if (video.currentTime < video.duration / 2) return;
+        video.removeEventListener('timeupdate', stop);
+        video.pause();
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      };
+      video.addEventListener('timeupdate', stop);
+    })),
+  ]));
   await page.screenshot({ path: args.out, fullPage: true });
   console.log(`wrote ${args.out}`);
 } finally {

@@ -72,8 +72,10 @@ var Module = (function() {
                     ': the keys and the pointer come from the address alone.');
                 return;
             }
-            setState('running', program.pointerHint ? 'Running. ' + program.pointerHint :
-                'Running.');
+            // A touch screen as the main pointer has no pointer to capture: its own hint.
+            var touch = window.matchMedia('(pointer: coarse)').matches;
+            var hint = (touch && program.touchHint) || program.pointerHint;
+            setState('running', hint ? 'Running. ' + hint : 'Running.');
         },
         onProgramEnd: function(exitStatus) {
             setState('ended', name + ' has ended' +

@@ -1,0 +1,65 @@
+"""Serves a folder over http on 127.0.0.1 (scripts/serve-web.sh runs it):
+    python3 static_server.py PORT FOLDER
+As Python's own http.server does, but where FILE.gz lies beside a requested FILE and the client
+accepts gzip, it sends FILE.gz's bytes with Content-Encoding: gzip, as a static host that is given
+precompressed files does."""
+
+import functools
+import http.server
+import os
+import sys
+
+
+def accepts_gzip(header):
+    """Whether an Accept-Encoding header allows gzip (a q of 0 refuses it)."""
+    for entry in (header or "").split(","):
+        coding, _, params = entry.strip().partition(";")
+        if coding.strip().lower() not in ("gzip", "*"):
+            continue
+        quality = params.strip().lower()
+        if quality.startswith("q="):
+            try:
+                return float(quality[2:]) > 0
+            except ValueError:
+                return False
+        return True
+    return False
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?", 1)[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        compressed = path + ".gz"
+        if not (os.path.isfile(path) and os.path.isfile(compressed) and
+                accepts_gzip(self.headers.get("Accept-Encoding"))):
+            return super().send_head()
+        try:
+            file = open(compressed, "rb")
+        except OSError:
+            return super().send_head()
+        size = os.fstat(file.fileno()).st_size
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Last-Modified", self.date_time_string(int(os.path.getmtime(path))))
+        self.end_headers()
+        return file
+
+
+def main():
+    port, folder = int(sys.argv[1]), sys.argv[2]
+    Handler.extensions_map = {**Handler.extensions_map, ".wasm": "application/wasm"}
+    handler = functools.partial(Handler, directory=folder)
+    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+        try:
+            server.serve_forever()
+        except KeyboardInterrupt:
+            pass
+
+
+if __name__ == "__main__":
+    main()
