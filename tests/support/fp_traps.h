@@ -4,8 +4,9 @@
 // infinity stops a test at the line that made it. A test that checks a deliberate NaN holds one
 // of these for the duration. Each platform's way of switching traps is in its own file.
 
-// Turns the traps on for the rest of the process (the test main does, once).
+// Turns the traps on for the tests (the test main does, once), and off again once they have run.
 void fpTrapsOn();
+void fpTrapsOff();
 
 class FpTrapsOff {
 public:

@@ -12,6 +12,11 @@ void fpTrapsOn() {
     feenableexcept(kTraps);
 }
 
+void fpTrapsOff() {
+    fedisableexcept(kTraps);
+    feclearexcept(FE_ALL_EXCEPT);
+}
+
 FpTrapsOff::FpTrapsOff() : saved_(static_cast<unsigned int>(fegetexcept())) {
     fedisableexcept(kTraps);
     feclearexcept(FE_ALL_EXCEPT);

@@ -6,6 +6,8 @@
 
 void fpTrapsOn() {}
 
+void fpTrapsOff() {}
+
 // There is nothing to save or restore.
 FpTrapsOff::FpTrapsOff() : saved_(0) {}
 

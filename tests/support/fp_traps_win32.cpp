@@ -15,6 +15,11 @@ void fpTrapsOn() {
     _MM_SET_EXCEPTION_MASK(_MM_GET_EXCEPTION_MASK() & ~kTraps);
 }
 
+void fpTrapsOff() {
+    _MM_SET_EXCEPTION_MASK(_MM_GET_EXCEPTION_MASK() | kTraps);
+    _MM_SET_EXCEPTION_STATE(0);
+}
+
 FpTrapsOff::FpTrapsOff() : saved_(_MM_GET_EXCEPTION_MASK()) {
     _MM_SET_EXCEPTION_MASK(saved_ | kTraps);
     _MM_SET_EXCEPTION_STATE(0);

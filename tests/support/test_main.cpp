@@ -5,5 +5,10 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     fpTrapsOn();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The traps are for the code under test. What runs after it (static destructors, the C
+    // runtime's exit and, under wine, the emulated system's own) was never written for them: an
+    // exception there would turn a run whose tests all passed into a failure.
+    fpTrapsOff();
+    return status;
 }
