@@ -20,6 +20,9 @@ struct LoomState {
     float time = 0.0f;      // the clock at this frame, ms
     float timebase = 0.0f;  // time at the last report, ms
     ElapsedClock clock;     // GLUT's clock, read past its wrap
+    // The window was hidden: the next frame drawn starts the count again, so that the time
+    // nothing was drawn never enters a figure.
+    bool rateRestarts = false;
 };
 
 extern LoomState loomState;
@@ -34,7 +37,8 @@ int loomMain(int argc, char** argv);
 void init();
 void display();
 void idle();
-// Takes the idle callback away while the window is hidden, and gives it back when it shows.
+// Takes the idle callback away while the window is hidden, and gives it back when it shows; the
+// frame rate is counted again from the first frame drawn after.
 void windowStatus(int state);
 void printFPS();
 void keyboard(unsigned char key, int x, int y);
