@@ -1,13 +1,33 @@
 #include "recording_options.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace {
 
 const char* const kOptionNames[] = {"first", "last", "frame", "every", "fps", "keys"};
+
+// Every option known and given once; else the first one that is not.
+bool checkNames(const Query& query, std::string* error) {
+    for (auto given = query.begin(); given != query.end(); ++given) {
+        const std::string& name = given->first;
+        if (std::find(std::begin(kOptionNames), std::end(kOptionNames), name) ==
+            std::end(kOptionNames)) {
+            *error = "unknown option '" + name +
+                     "' (the options are first, last, frame, every, fps and keys)";
+            return false;
+        }
+        if (std::any_of(query.begin(), given, [&name](const auto& o) { return o.first == name; })) {
+            *error = "option '" + name + "' is given twice";
+            return false;
+        }
+    }
+    return true;
+}
 
 struct Defaults {
     long first;
@@ -56,17 +76,23 @@ bool rateText(const std::string& text) {
 
 }  // namespace
 
-bool wantsRecording(const OptionLookup& option) {
-    for (const char* name : kOptionNames) {
-        if (option(name)) {
-            return true;
-        }
-    }
-    return false;
+bool wantsRecording(const Query& query) {
+    return !query.empty();
 }
 
-bool readRecordingOptions(const std::string& program, const OptionLookup& option,
-                          RecordingOptions* options, std::string* error) {
+bool readRecordingOptions(const std::string& program, const Query& query, RecordingOptions* options,
+                          std::string* error) {
+    if (!checkNames(query, error)) {
+        return false;
+    }
+    const auto option = [&query](const char* name) -> std::optional<std::string> {
+        for (const auto& [given, value] : query) {
+            if (given == name) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    };
     long first = 0;
     long last = 0;
     long every = 0;

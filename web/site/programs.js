@@ -72,6 +72,8 @@ function emberKeyTable(program, buttons) {
         label.textContent = k.label;
         if (buttons) {
             label.type = 'button';
+            // What a screen reader says for the button: the key and what it does.
+            label.setAttribute('aria-label', k.label + ': ' + k.what);
             label.dataset.keyCode = k.code;
             label.dataset.key = k.label;
             if (k.hold) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "recording_options.h"
@@ -16,23 +15,16 @@ struct Read {
     std::string error;
 };
 
-Read read(const std::string& program, const std::map<std::string, std::string>& query) {
-    const OptionLookup option = [&query](const std::string& name) -> std::optional<std::string> {
-        const auto found = query.find(name);
-        if (found == query.end()) {
-            return std::nullopt;
-        }
-        return found->second;
-    };
+Read read(const std::string& program, const Query& query) {
     Read r;
-    r.ok = readRecordingOptions(program, option, &r.options, &r.error);
+    r.ok = readRecordingOptions(program, query, &r.options, &r.error);
     return r;
 }
 
 TEST(RecordingOptions, FramesAndClockAsRecordShChoosesThem) {
     struct Case {
         const char* program;
-        std::map<std::string, std::string> query;
+        Query query;
         long first, last, every;
         double msPerFrame;  // as record.sh prints it: nine significant digits
     };
@@ -71,7 +63,7 @@ TEST(RecordingOptions, TheScriptIsTheDesktopParsersOwn) {
 }
 
 TEST(RecordingOptions, BadOptionsAreRefusedWithOneLine) {
-    const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
+    const std::pair<Query, std::string> cases[] = {
         {{{"last", "0"}}, "last needs a whole number from 1, not '0'"},
         {{{"every", "1e3"}}, "every needs a whole number from 1, not '1e3'"},
         {{{"frame", "1234567890"}}, "frame needs a whole number from 1, not '1234567890'"},
@@ -91,13 +83,28 @@ TEST(RecordingOptions, BadOptionsAreRefusedWithOneLine) {
     EXPECT_NE(late.error.find("2^31 ms"), std::string::npos) << late.error;
 }
 
-TEST(RecordingOptions, OnlyAQueryThatNamesAnOptionAsksForARun) {
-    const auto none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    const auto keysOnly = [](const std::string& name) -> std::optional<std::string> {
-        return name == "keys" ? std::optional<std::string>("") : std::nullopt;
+// An address gives no order to make the later of two values win, and a misspelt option would
+// otherwise run the program's own recording without a word.
+TEST(RecordingOptions, UnknownAndRepeatedOptionsAreRefused) {
+    const std::pair<Query, std::string> cases[] = {
+        {{{"unknown", "1"}},
+         "unknown option 'unknown' (the options are first, last, frame, every, fps and keys)"},
+        {{{"last", "10"}, {"Frame", "5"}},
+         "unknown option 'Frame' (the options are first, last, frame, every, fps and keys)"},
+        {{{"frame", "5"}, {"frame", "6"}}, "option 'frame' is given twice"},
+        {{{"keys", "1:s"}, {"last", "9"}, {"keys", "1:s"}}, "option 'keys' is given twice"},
     };
-    EXPECT_FALSE(wantsRecording(none));
-    EXPECT_TRUE(wantsRecording(keysOnly));
+    for (const auto& [query, error] : cases) {
+        const Read r = read("plainloom", query);
+        EXPECT_FALSE(r.ok) << error;
+        EXPECT_EQ(r.error, error);
+    }
+}
+
+TEST(RecordingOptions, AnyOptionAsksForARun) {
+    EXPECT_FALSE(wantsRecording({}));
+    EXPECT_TRUE(wantsRecording({{"keys", ""}}));
+    EXPECT_TRUE(wantsRecording({{"unknown", "1"}}));
 }
 
 }  // namespace
