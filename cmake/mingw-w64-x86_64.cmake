@@ -8,6 +8,11 @@ set(triplet x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${triplet}-windres)
+find_program(EMBER_MINGW_CXX ${CMAKE_CXX_COMPILER} NO_CACHE)
+if(NOT EMBER_MINGW_CXX)
+  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} is not installed: install Debian's package "
+                      "g++-mingw-w64-x86-64 (apt-get install g++-mingw-w64-x86-64)")
+endif()
 
 # Headers and libraries come from the MinGW tree only, never from the Linux system's; programs
 # (compilers, clang-format) from the build machine.

@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Debian's emscripten, and the X fixed font with its converter, which the programs' 8x13 text is
-# generated from.
-scripts/setup.sh emscripten xfonts-base pcf2bdf python3
+# Debian's emscripten, the X fixed font with its converter, which the programs' 8x13 text is
+# generated from, and Chromium and node, which the preset's tests need.
+scripts/setup.sh web
 
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH (the presets set it for
 # CMake's own steps). Its system libraries come prebuilt in a cache that must stay where it is:

@@ -32,7 +32,7 @@ scripts/build-web.sh >/dev/null
 [ -d tests/web/node_modules/puppeteer-core ] ||
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
 chromium=$(command -v chromium || command -v chromium-browser) || {
-  echo "fps-web.sh: no chromium: run scripts/setup.sh chromium" >&2
+  echo "fps-web.sh: no chromium: run scripts/setup.sh web" >&2
   exit 2
 }
 

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # CPack's dependency list needs dpkg-shlibdeps (dpkg-dev) and file.
-scripts/setup.sh dpkg-dev file lintian desktop-file-utils
+scripts/setup.sh package
 . scripts/program_path.sh
 scripts/build.sh default "${all_programs[@]}" >/dev/null
 scripts/build-windows.sh "${all_programs[@]}" >/dev/null

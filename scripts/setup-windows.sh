@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# googletest: its sources, built into the Windows tests; dpkg-dev unpacks the source package.
-scripts/setup.sh g++-mingw-w64-x86-64 wine wine64 dpkg-dev googletest
+scripts/setup.sh windows
 
 deps="$PWD/build/windows-deps"
 prefix="$deps/freeglut"

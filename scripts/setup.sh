@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing need, and any packages named
-# as arguments; does nothing when they are all there already.
+# Installs the Debian packages that building, running and testing need; does nothing when they
+# are all there already:
+#   scripts/setup.sh [web|windows|package|all]...
+# With no argument, what the desktop build, its tests and its scripts need; each named stage adds
+# its own tools: web (emscripten, the X fixed font, Chromium and node for the browser tests),
+# windows (MinGW-w64 and wine), package (the Debian packaging tools). scripts/test.sh installs
+# "all" before it configures anything, so no build ever looks for a tool that comes later.
 set -euo pipefail
 
 packages=(
@@ -14,7 +19,31 @@ packages=(
   shellcheck                                       # the scripts' lint check
   locales                                          # localedef: a recording under a comma locale
 )
-packages+=("$@")
+web=(
+  emscripten                 # the compiler (preset web)
+  xfonts-base pcf2bdf python3  # the X fixed font the programs' 8x13 text is generated from
+  chromium nodejs            # the browser tests, driven from node
+)
+# npm: where node came without it.
+command -v npm >/dev/null || web+=(npm)
+windows=(
+  g++-mingw-w64-x86-64 wine wine64  # the cross compiler, and wine to run what it makes
+  dpkg-dev googletest               # freeglut's source package unpacked; GoogleTest's sources
+)
+package=(dpkg-dev file lintian desktop-file-utils)  # dpkg-shlibdeps, lintian, menu entries
+
+for stage in "$@"; do
+  case "$stage" in
+    web) packages+=("${web[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    all) packages+=("${web[@]}" "${windows[@]}" "${package[@]}") ;;
+    *)
+      echo "setup.sh: unknown stage '$stage' (web, windows, package or all)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,10 @@ namespace e2e {
 // returns why the tests cannot run here (each then skips with that reason), or "" when they can.
 void requireForEveryTest(std::string (*check)());
 
+// Whether the tests drive the Windows programs under wine (the wine_ executables) rather than the
+// Linux ones: a few checks of what wine itself does differently skip there, with the reason.
+bool drivesProgramsUnderWine();
+
 class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override;

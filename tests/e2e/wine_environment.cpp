@@ -24,4 +24,8 @@ std::string wineMissing() {
 [[maybe_unused]] const bool registered = (requireForEveryTest(wineMissing), true);
 
 }  // namespace
+
+bool drivesProgramsUnderWine() {
+    return true;
+}
 }  // namespace e2e

@@ -1,0 +1,214 @@
+// What the browser checks (tests/web/browser/) share: opening a page with its errors kept, the
+// canvas read back as pixels, the colour tests and regions of the X end-to-end tests, and waits
+// that count the frames the program draws, never milliseconds, so that a loaded machine, which
+// draws fewer frames a second, only makes a check slower.
+
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+// A program's page, opened, with every console error and page error kept.
+export async function openPage(ctx, path, { touch = false, viewport } = {}) {
+  const page = await ctx.browser.newPage();
+  await page.setViewport(viewport ?? { width: 1280, height: 1100, deviceScaleFactor: 1,
+                                        hasTouch: touch });
+  const errors = [];
+  const log = [];
+  page.on('console', (message) => {
+    log.push(message.text());
+    if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => errors.push(`page: ${error.message ?? error}`));
+  page.on('requestfailed', (request) => errors.push(`request: ${request.url()}`));
+  await page.goto(ctx.origin + path, { waitUntil: 'load' });
+  return { page, errors, log };
+}
+
+// A program's page, running: its runtime has started the program.
+export async function openProgram(ctx, name, options) {
+  const opened = await openPage(ctx, `/${name}.html`, options);
+  try {
+    await opened.page.waitForSelector('body[data-state="running"]', { timeout: 120000 });
+  } catch (error) {
+    throw new Error(`${name} did not start: ${opened.errors.join('; ')} ${opened.log.join('; ')}`);
+  }
+  return opened;
+}
+
+export function noErrors({ errors }) {
+  if (errors.length) throw new Error(`errors in the page:\n  ${errors.join('\n  ')}`);
+}
+
+// The frames the program has drawn since its page loaded (the page's frame meter).
+export const framesDrawn = (page) => page.evaluate(() => window.emberFrameMeter.frames);
+
+// Waits until the program has drawn `count` more frames.
+export async function waitFrames(page, count) {
+  const until = (await framesDrawn(page)) + count;
+  await page.waitForFunction((n) => window.emberFrameMeter.frames >= n, { timeout: 0, polling: 'raf' },
+    until);
+}
+
+// Waits for `count` animation frames of the browser, which go on when the program draws none.
+export async function waitBrowserFrames(page, count) {
+  await page.evaluate((n) => new Promise((resolve) => {
+    const step = () => (--n <= 0 ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), count);
+}
+
+// The canvas as it is on screen: { width, height, png, at(x, y) -> [r, g, b] }.
+export async function frame(page) {
+  const canvas = await page.$('#canvas');
+  const png = await canvas.screenshot({ encoding: 'base64' });
+  const { width, height, pixels } = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = new OffscreenCanvas(image.width, image.height);
+    const context = c.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, image.width, image.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 8192) {
+      text += String.fromCharCode.apply(null, rgba.subarray(i, i + 8192));
+    }
+    return { width: image.width, height: image.height, pixels: btoa(text) };
+  }, png);
+  const rgba = Buffer.from(pixels, 'base64');
+  return {
+    width, height, png,
+    at: (x, y) => {
+      const i = (y * width + x) * 4;
+      return [rgba[i], rgba[i + 1], rgba[i + 2]];
+    },
+  };
+}
+
+// The colour tests of the X end-to-end tests (tests/e2e/image.cpp).
+export const isFire = ([r, g]) => r >= 140 && g >= 24;
+export const isClothBlue = ([r, g, b]) => b >= 60 && b > 2 * r && b > 2 * g;
+export const isSpringRed = ([r, g, b]) => r >= 60 && g <= 8 && b <= 8;
+export const isGrey = (c) => Math.min(...c) >= 25 && Math.max(...c) - Math.min(...c) <= 12;
+
+// Regions of the 500 x 500 cloth scene (tests/e2e/loom_scene.cpp).
+export const kWholeCloth = [150, 220, 320, 380];
+export const kLeftOfCloth = [145, 220, 215, 380];
+export const kBelowHangingCloth = [140, 410, 360, 450];
+
+// Regions of the fire scene at start (tests/e2e/emberfield_e2e_test.cpp).
+export const kBigFire = [490, 380, 535, 520];
+export const kKeyThreeFire = [605, 380, 665, 520];
+export const kFrameRateText = [15, 5, 110, 28];
+export const kSomeFire = 100;
+
+// Count, bounds and mean position of the pixels that pass `test` in [x0, x1) x [y0, y1).
+export function measure(f, test, [x0, y0, x1, y1] = [0, 0, f.width, f.height]) {
+  const s = { count: 0, minX: Infinity, maxX: -1, maxY: -1, sumX: 0, sumY: 0 };
+  for (let y = y0; y < Math.min(y1, f.height); y++) {
+    for (let x = x0; x < Math.min(x1, f.width); x++) {
+      if (!test(f.at(x, y))) continue;
+      s.count++;
+      s.minX = Math.min(s.minX, x);
+      s.maxX = Math.max(s.maxX, x);
+      s.maxY = Math.max(s.maxY, y);
+      s.sumX += x;
+      s.sumY += y;
+    }
+  }
+  s.meanX = s.count ? s.sumX / s.count : NaN;
+  s.meanY = s.count ? s.sumY / s.count : NaN;
+  return s;
+}
+
+export const coverage = (f, test, [x0, y0, x1, y1]) =>
+  measure(f, test, [x0, y0, x1, y1]).count / ((x1 - x0) * (y1 - y0));
+
+// Reads frames until `condition` holds for one, or fails with `what` once the program has drawn
+// `frames` more frames without it (the scenes advance one step per drawn frame). The last frame
+// read is left in the artifacts folder.
+export async function waitForFrame(ctx, page, what, condition, frames = 1500) {
+  const until = (await framesDrawn(page)) + frames;
+  let last;
+  for (;;) {
+    last = await frame(page);
+    const result = condition(last);
+    if (result) return last;
+    if ((await framesDrawn(page)) >= until) break;
+  }
+  const file = join(ctx.artifacts, `browser-test-${what.replace(/[^a-z0-9]+/gi, '-')}.png`);
+  writeFileSync(file, Buffer.from(last.png, 'base64'));
+  throw new Error(`no ${what} in ${frames} frames (last frame: ${file})`);
+}
+
+// Waits until `predicate` (run in the page) holds, or fails with `what` once the program has drawn
+// `frames` more frames without it.
+export async function waitInPage(page, what, predicate, frames = 600) {
+  const until = (await framesDrawn(page)) + frames;
+  const held = await page.waitForFunction(
+    new Function('until', `return (${predicate})() ? 'yes' : ` +
+      `window.emberFrameMeter.frames >= until ? 'no' : false;`),
+    { timeout: 0, polling: 'raf' }, until);
+  if ((await held.jsonValue()) !== 'yes') throw new Error(`no ${what} in ${frames} frames`);
+}
+
+// The fires' centre, averaged over a few frames: the flames flicker.
+export async function fireCentre(ctx, page) {
+  let sum = 0;
+  for (let i = 0; i < 4; i++) {
+    const f = await waitForFrame(ctx, page, 'the fires', (g) => measure(g, isFire).count >= kSomeFire);
+    sum += measure(f, isFire).meanX;
+  }
+  return sum / 4;
+}
+
+// As on the desktop: 100 pixels right turn the view about 4.5 degrees right, and the fires move
+// about 47 pixels left; the same movement back brings them back. A turn is drawn in the frame
+// after the movement; two frames more leave room for the event's delivery.
+export async function expectTurnAndBack(ctx, page, right, back) {
+  const before = await fireCentre(ctx, page);
+  await right();
+  await waitFrames(page, 3);
+  const shift = before - (await fireCentre(ctx, page));
+  if (!(shift >= 30 && shift <= 65)) throw new Error(`the fires moved ${shift} pixels left`);
+  await back();
+  await waitFrames(page, 3);
+  const after = await fireCentre(ctx, page);
+  if (Math.abs(after - before) > 10) throw new Error(`the fires came back to ${after}, not ${before}`);
+}
+
+// The fires' base (lowest fire pixel) in the frame on screen.
+export const fireBase = async (page) => measure(await frame(page), isFire).maxY;
+
+// Holds a movement key (`press` / `release`) until the eye has come closer to the fires: their base
+// drops on screen by 10 pixels or more. W moves the eye by wall time (the camera's timer), not by
+// frames, so the hold ends on what the frames show, long before the eye could fly past the fires.
+export async function flyCloser(ctx, page, press, release) {
+  const start = await waitForFrame(ctx, page, 'the fires', (f) =>
+    measure(f, isFire).count >= kSomeFire);
+  const base = measure(start, isFire).maxY;
+  await press();
+  try {
+    await waitForFrame(ctx, page, 'the eye coming closer', (f) =>
+      measure(f, isFire).maxY >= base + 10, 600);
+  } finally {
+    await release();
+  }
+  return base;
+}
+
+// After a flight towards the fires from `base`: the fires' base stays where it is over 30 drawn
+// frames (half a second at the display's rate, many camera ticks), as the flight has stopped.
+export async function expectFlightStopped(page, base, what) {
+  await waitFrames(page, 2);
+  const stopped = measure(await frame(page), isFire);
+  await waitFrames(page, 30);
+  const later = measure(await frame(page), isFire);
+  // Out of view: the eye flew on past the fires.
+  if (stopped.count < kSomeFire || later.count < kSomeFire ||
+      Math.abs(later.maxY - stopped.maxY) > 6) {
+    throw new Error(`${what}: the eye flew on (fires' base ${base}, ${stopped.maxY}, ${later.maxY})`);
+  }
+  if (stopped.maxY < base + 10) {
+    throw new Error(`${what}: the eye did not move (fires' base ${base} -> ${stopped.maxY})`);
+  }
+}
