@@ -260,9 +260,13 @@ void special(int /*key*/, int /*x*/, int /*y*/) {}
 // frame drawn after.
 void windowStatus(int state) {
     const bool hidden = state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED;
+    // Armed when the window shows rather than when it hides: a redisplay already asked for may
+    // still be drawn after the window hid.
+    if (fieldState.windowHidden && !hidden) {
+        fieldState.rateRestarts = true;
+    }
     fieldState.windowHidden = hidden;
     if (hidden) {
-        fieldState.rateRestarts = true;
         MyCamera->releaseMovementKeys();
         glutIdleFunc(nullptr);
         return;

@@ -102,9 +102,12 @@ void idle() {
 void windowStatus(int state) {
     const bool hidden = state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED;
     glutIdleFunc(hidden ? nullptr : idle);
-    if (hidden) {
+    // Armed when the window shows rather than when it hides: a redisplay already asked for may
+    // still be drawn after the window hid.
+    if (loomState.windowHidden && !hidden) {
         loomState.rateRestarts = true;
     }
+    loomState.windowHidden = hidden;
 }
 
 void printFPS() {

@@ -16,12 +16,13 @@ struct LoomState {
     // The cloth, always on MyEmtH; replaced by the rebuild key.
     Cloth* MyCloth = nullptr;
     // printFPS's counters.
-    float frame = 0.0f;     // frames since the last report
-    float time = 0.0f;      // the clock at this frame, ms
-    float timebase = 0.0f;  // time at the last report, ms
-    ElapsedClock clock;     // GLUT's clock, read past its wrap
-    // The window was hidden: the next frame drawn starts the count again, so that the time
-    // nothing was drawn never enters a figure.
+    float frame = 0.0f;         // frames since the last report
+    float time = 0.0f;          // the clock at this frame, ms
+    float timebase = 0.0f;      // time at the last report, ms
+    ElapsedClock clock;         // GLUT's clock, read past its wrap
+    bool windowHidden = false;  // as windowStatus() last heard
+    // The window showed again after it was hidden: the next frame drawn starts the count again,
+    // so that the time nothing was drawn never enters a figure.
     bool rateRestarts = false;
 };
 

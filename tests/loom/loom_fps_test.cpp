@@ -95,6 +95,7 @@ TEST_F(FrameRate, AfterAHiddenWindowTheCountStartsAgainWithTheFirstFrameDrawn) {
             frameAt(ms);
         }
         windowStatus(status);
+        frameAt(1510);  // a redisplay asked for before the window hid
         windowStatus(GLUT_FULLY_RETAINED);
         // Ten seconds later, 50 frames a second from the first frame drawn.
         for (int ms = 11500; ms <= 12500; ms += 20) {
