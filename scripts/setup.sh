@@ -12,7 +12,7 @@ packages=(
   build-essential cmake
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri   # GLUT, GLU and Mesa's software OpenGL
   libgtest-dev libgmock-dev libbenchmark-dev       # unit tests and benchmarks
-  xvfb xauth libx11-dev libxext-dev libxtst-dev libpng-dev  # headless runs, end-to-end harness
+  xvfb xauth libx11-dev libxext-dev libxtst-dev libxdamage-dev libpng-dev  # headless runs, end-to-end harness
   clang-format                                     # the layout check
   clang                                            # the second compiler (preset clang)
   ffmpeg                                           # scripts/record.sh: video, GIF and PNG

@@ -58,6 +58,7 @@ AppSession::AppSession(const std::string& programPath, const std::string& title,
         throw std::runtime_error("no window titled \"" + title + "\" appeared; program " +
                                  app_.exitDescription() + "; stderr: " + tail(app_.errors(), 400));
     }
+    frames_ = x_.countFrames(window_);
 }
 
 void AppSession::tap(const std::string& keys) {
@@ -88,12 +89,16 @@ bool AppSession::grab() {
 
 bool AppSession::waitFor(const std::function<bool(const Image&)>& condition,
                          std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto start = std::chrono::steady_clock::now();
+    const long enoughFrames = frames_->frames() + kWaitFrames;
     for (;;) {
         if (grab() && condition(frame_)) {
             return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        // Read at every turn: a read counts at most one frame.
+        const bool enoughDrawn = frames_->frames() >= enoughFrames;
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if ((waited >= timeout && enoughDrawn) || waited >= timeout * kWaitLimit) {
             return false;
         }
         std::this_thread::sleep_for(kPollInterval);

@@ -5,12 +5,14 @@
 // Checks wait for conditions on the window's frames or the program's output, with deadlines.
 
 #include "app_process.h"
+#include "frame_counter.h"
 #include "image.h"
 #include "x_server.h"
 #include "x_window.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ namespace e2e {
 
 // Generous: a loaded machine draws these scenes at a tenth of their usual rate.
 constexpr std::chrono::milliseconds kWaitTimeout{15000};
+// The scenes advance one step per drawn frame, so a wait on a frame's condition also lasts until
+// the window has shown this many frames since it began, however slowly the machine draws them;
+// only a program that stops drawing altogether fails at the wait's time-out times kWaitLimit.
+constexpr long kWaitFrames = 200;
+constexpr int kWaitLimit = 4;
 
 class AppSession {
 public:
@@ -41,8 +48,9 @@ public:
     // Reads the current frame; false when the window is gone.
     bool grab();
 
-    // Reads frames every ~20 ms until condition holds for one (true) or the deadline passes
-    // (false). frame() is then the last frame read.
+    // Reads frames every ~20 ms until condition holds for one (true), or (false) once the
+    // timeout has passed and the window has shown kWaitFrames frames since the wait began.
+    // frame() is then the last frame read.
     bool waitFor(const std::function<bool(const Image&)>& condition,
                  std::chrono::milliseconds timeout = kWaitTimeout);
     // Like waitFor, but the condition must hold in every frame read over `hold` in a row: the
@@ -64,6 +72,7 @@ private:
     AppProcess app_;
     XClient x_;
     WindowId window_ = 0;
+    std::unique_ptr<FrameCounter> frames_;
     Image frame_;
     Image next_;
 };

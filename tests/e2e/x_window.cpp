@@ -1,5 +1,6 @@
 #include "x_window.h"
 
+#include "frame_counter.h"
 #include "x_capture.h"
 #include "x_errors.h"
 
@@ -73,6 +74,10 @@ XClient::XClient(const std::string& display) {
         throw std::runtime_error("the X server on " + display + " has no XTEST extension");
     }
     capture_ = std::make_unique<WindowCapture>(display_);
+}
+
+std::unique_ptr<FrameCounter> XClient::countFrames(WindowId window) {
+    return std::make_unique<FrameCounter>(display_, window);
 }
 
 XClient::~XClient() {

@@ -15,6 +15,7 @@ struct _XDisplay;
 namespace e2e {
 
 class WindowCapture;
+class FrameCounter;
 
 // An X window id (Xlib's Window).
 using WindowId = unsigned long;
@@ -77,6 +78,9 @@ public:
     // The window's current contents, black where it lies off the screen; false when the window
     // is gone.
     bool grab(WindowId window, Image* image);
+
+    // Counts the frames the window shows from now on.
+    std::unique_ptr<FrameCounter> countFrames(WindowId window);
 
 private:
     struct Key {

@@ -46,6 +46,10 @@ export async function launchChromium(executablePath) {
   const browser = await puppeteer.launch({
     executablePath,
     headless: true,
+    // A page's own work (a frame-exact run, a wait for frames) may take longer than puppeteer's
+    // 180 s on a loaded machine; the tests wait on frames, and ctest's time-out ends a page
+    // that stopped drawing.
+    protocolTimeout: 0,
     userDataDir: profile,
     args: [
       '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',

@@ -176,20 +176,52 @@ export async function expectTurnAndBack(ctx, page, right, back) {
   if (Math.abs(after - before) > 10) throw new Error(`the fires came back to ${after}, not ${before}`);
 }
 
-// The fires' base (lowest fire pixel) in the frame on screen.
-export const fireBase = async (page) => measure(await frame(page), isFire).maxY;
+// The fire pixels of the part of the canvas where the fires stand as the eye flies towards them
+// (x 300 to 730, y 250 down to the bottom): their count and their base (the lowest row, in canvas
+// rows). Worked out in the page from a screenshot of that part alone, so that it takes a fraction
+// of a full frame's read-back: the eye moves on while a frame is read.
+const kFlightRegion = { x: 300, y: 250, width: 430, height: 518 };
+export async function fireInFlightRegion(page) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const clip = { ...kFlightRegion, x: box.x + kFlightRegion.x, y: box.y + kFlightRegion.y };
+  const png = await page.screenshot({ clip, encoding: 'base64' });
+  return page.evaluate(async (data, top) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = new OffscreenCanvas(image.width, image.height);
+    const context = c.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, image.width, image.height).data;
+    let count = 0;
+    let maxY = -1;
+    for (let i = 0; i < rgba.length; i += 4) {
+      if (rgba[i] >= 140 && rgba[i + 1] >= 24) {  // isFire
+        count++;
+        maxY = Math.max(maxY, top + Math.floor(i / 4 / image.width));
+      }
+    }
+    return { count, maxY };
+  }, png, kFlightRegion.y);
+}
 
 // Holds a movement key (`press` / `release`) until the eye has come closer to the fires: their base
-// drops on screen by 10 pixels or more. W moves the eye by wall time (the camera's timer), not by
-// frames, so the hold ends on what the frames show, long before the eye could fly past the fires.
+// drops on screen by 10 pixels or more. W moves the eye by wall time (the camera's timer, about 13
+// units a second), not by frames, so the hold ends on what the frames show, read as quickly as
+// they come, long before the eye could fly the 10 units to the fires.
 export async function flyCloser(ctx, page, press, release) {
-  const start = await waitForFrame(ctx, page, 'the fires', (f) =>
-    measure(f, isFire).count >= kSomeFire);
-  const base = measure(start, isFire).maxY;
+  await waitForFrame(ctx, page, 'the fires', (f) => measure(f, isFire).count >= kSomeFire);
+  const { maxY: base } = await fireInFlightRegion(page);
+  const until = (await framesDrawn(page)) + 600;
   await press();
   try {
-    await waitForFrame(ctx, page, 'the eye coming closer', (f) =>
-      measure(f, isFire).maxY >= base + 10, 600);
+    for (;;) {
+      const now = await fireInFlightRegion(page);
+      if (now.count >= kSomeFire && now.maxY >= base + 10) break;
+      if ((await framesDrawn(page)) >= until) {
+        throw new Error(`the eye did not come closer in 600 frames (fires' base ${base})`);
+      }
+    }
   } finally {
     await release();
   }
@@ -200,9 +232,9 @@ export async function flyCloser(ctx, page, press, release) {
 // frames (half a second at the display's rate, many camera ticks), as the flight has stopped.
 export async function expectFlightStopped(page, base, what) {
   await waitFrames(page, 2);
-  const stopped = measure(await frame(page), isFire);
+  const stopped = await fireInFlightRegion(page);
   await waitFrames(page, 30);
-  const later = measure(await frame(page), isFire);
+  const later = await fireInFlightRegion(page);
   // Out of view: the eye flew on past the fires.
   if (stopped.count < kSomeFire || later.count < kSomeFire ||
       Math.abs(later.maxY - stopped.maxY) > 6) {
