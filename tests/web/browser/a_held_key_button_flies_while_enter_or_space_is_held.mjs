@@ -4,8 +4,10 @@
 // The key is held for three drawn frames from within the page: the camera moves by wall time, and
 // a hold timed from outside (a screenshot per check, slow on a loaded machine) could fly the eye
 // past the fires before it ends.
-import { fireBase, isFire, kSomeFire, measure, noErrors, openProgram, waitForFrame,
+import { fireInFlightRegion, isFire, kSomeFire, measure, noErrors, openProgram, waitForFrame,
   waitFrames } from '../page_support.mjs';
+
+const fireBase = async (page) => (await fireInFlightRegion(page)).maxY;
 
 async function holdOnFocusedButton(page, key, frames) {
   await page.evaluate(async (k, n) => {
