@@ -256,9 +256,15 @@ void special(int /*key*/, int /*x*/, int /*y*/) {}
 
 // A hidden window (unmapped, minimised or fully covered) gets no key releases either, and shows
 // nothing: without the idle callback and the camera timer the toolkit sleeps until the next event
-// instead of asking for frames it does not draw.
+// instead of asking for frames it does not draw. The frame rate is counted again from the first
+// frame drawn after.
 void windowStatus(int state) {
     const bool hidden = state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED;
+    // Armed when the window shows rather than when it hides: a redisplay already asked for may
+    // still be drawn after the window hid.
+    if (fieldState.windowHidden && !hidden) {
+        fieldState.rateRestarts = true;
+    }
     fieldState.windowHidden = hidden;
     if (hidden) {
         MyCamera->releaseMovementKeys();
@@ -280,7 +286,13 @@ void printFPS(float x, float y) {
     frame += 1.0f;
     // Until GLUT's clock wraps, after 24.8 days, this is its reading; then it goes on counting.
     time = static_cast<float>(fieldState.clock.advance(glutGet(GLUT_ELAPSED_TIME)));
-    if (time - timebase > 1000.0f) {
+    if (fieldState.rateRestarts) {
+        // The first frame after a pause: the next figure counts from here, as from a figure. The
+        // text shown keeps the figure from before the pause until then.
+        fieldState.rateRestarts = false;
+        timebase = time;
+        frame = 0.0f;
+    } else if (time - timebase > 1000.0f) {
         // snprintf truncates an absurd figure rather than writing past the buffer.
         std::snprintf(s, sizeof s, "FPS:%4.2f",
                       static_cast<double>(frame * 1000.0f / (time - timebase)));

@@ -51,6 +51,9 @@ struct FieldState {
     // Kept by windowStatus(): a hidden window is neither drawn nor flown through.
     bool windowHidden = false;  // unmapped, minimised or fully covered
     bool timerStopped = false;  // the camera timer found it hidden and did not re-arm
+    // The window showed again after it was hidden: the next frame drawn starts the frame-rate
+    // count again, so that the time nothing was drawn never enters a figure.
+    bool rateRestarts = false;
 };
 
 extern FieldState fieldState;

@@ -103,7 +103,14 @@ void idle() {
 // Nothing is drawn in a hidden window (unmapped, minimised or fully covered), so asking for frames
 // would only spin: without the idle callback the toolkit sleeps until the next event.
 void windowStatus(int state) {
-    glutIdleFunc(state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED ? nullptr : idle);
+    const bool hidden = state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED;
+    glutIdleFunc(hidden ? nullptr : idle);
+    // Armed when the window shows rather than when it hides: a redisplay already asked for may
+    // still be drawn after the window hid.
+    if (loomState.windowHidden && !hidden) {
+        loomState.rateRestarts = true;
+    }
+    loomState.windowHidden = hidden;
 }
 
 void printFPS() {
@@ -114,6 +121,13 @@ void printFPS() {
     frame += 1.0f;
     // Until GLUT's clock wraps, after 24.8 days, this is its reading; then it goes on counting.
     time = static_cast<float>(loomState.clock.advance(glutGet(GLUT_ELAPSED_TIME)));
+    if (loomState.rateRestarts) {
+        // The first frame after a pause: the next figure counts from here, as from a report.
+        loomState.rateRestarts = false;
+        timebase = time;
+        frame = 0.0f;
+        return;
+    }
     if (time - timebase > 1000.0f) {
         const double rate = static_cast<double>(frame) * 1000.0 /
                             (static_cast<double>(time) - static_cast<double>(timebase));

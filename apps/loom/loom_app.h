@@ -16,10 +16,14 @@ struct LoomState {
     // The cloth, always on MyEmtH; replaced by the rebuild key.
     Cloth* MyCloth = nullptr;
     // printFPS's counters.
-    float frame = 0.0f;     // frames since the last report
-    float time = 0.0f;      // the clock at this frame, ms
-    float timebase = 0.0f;  // time at the last report, ms
-    ElapsedClock clock;     // GLUT's clock, read past its wrap
+    float frame = 0.0f;         // frames since the last report
+    float time = 0.0f;          // the clock at this frame, ms
+    float timebase = 0.0f;      // time at the last report, ms
+    ElapsedClock clock;         // GLUT's clock, read past its wrap
+    bool windowHidden = false;  // as windowStatus() last heard
+    // The window showed again after it was hidden: the next frame drawn starts the count again,
+    // so that the time nothing was drawn never enters a figure.
+    bool rateRestarts = false;
 };
 
 extern LoomState loomState;
@@ -34,7 +38,8 @@ int loomMain(int argc, char** argv);
 void init();
 void display();
 void idle();
-// Takes the idle callback away while the window is hidden, and gives it back when it shows.
+// Takes the idle callback away while the window is hidden, and gives it back when it shows; the
+// frame rate is counted again from the first frame drawn after.
 void windowStatus(int state);
 void printFPS();
 void keyboard(unsigned char key, int x, int y);

@@ -6,7 +6,9 @@
 #include "e2e_test.h"
 
 #include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -82,6 +84,29 @@ INSTANTIATE_TEST_SUITE_P(Programs, HiddenWindowTest, ::testing::ValuesIn(kCases)
                              return std::string(info.param.title) +
                                     (info.param.covered ? "Covered" : "Unmapped");
                          });
+
+// The frame-rate line after the window was unmapped for a while: its figure counts the frames
+// drawn since the window showed, so it is close to the next figure, which the hidden time cannot
+// reach. Averaged over the hidden time as well, it would be a fifth of the rate or less.
+TEST_F(E2eTest, TheFirstFrameRateAfterAHiddenWindowCountsFromDrawingAgain) {
+    constexpr milliseconds kHidden{5000};
+    AppSession& s = start(E2E_EMBERLOOM_PATH, "emberloom");
+    const auto linesAfter = [&s](size_t lines, size_t more) {
+        return s.waitForOutput(
+            [&](const std::vector<std::string>& now) { return now.size() >= lines + more; });
+    };
+    ASSERT_TRUE(linesAfter(0, 1)) << s.report("first-line");
+    s.x().unmap(s.window());
+    std::this_thread::sleep_for(kHidden);
+    const size_t before = s.app().outputLines().size();
+    s.x().map(s.window());
+    ASSERT_TRUE(linesAfter(before, 2)) << s.report("lines-after");
+    const std::vector<std::string> lines = s.app().outputLines();
+    const double first = std::stod(lines[before]);
+    const double next = std::stod(lines[before + 1]);
+    EXPECT_GT(first, next / 2) << "then " << next << " frames a second";
+    EXPECT_LT(first, next * 2) << "then " << next << " frames a second";
+}
 
 }  // namespace
 }  // namespace e2e

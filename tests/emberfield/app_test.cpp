@@ -335,6 +335,36 @@ TEST_F(FieldApp, FrameRateFigures) {
     }
 }
 
+// Nothing is drawn while the window is hidden: the first figure after it shows again counts from
+// the first frame drawn then, and until that figure the one from before stays on screen.
+TEST_F(FieldApp, AfterAHiddenWindowTheFrameRateCountsFromTheFirstFrameDrawn) {
+    auto frameAt = [](int ms) {
+        glrec::setElapsedTime(ms);
+        printFPS(20.0f, 20.0f);
+    };
+    for (int status : {GLUT_HIDDEN, GLUT_FULLY_COVERED}) {
+        SCOPED_TRACE(status);
+        frame = 0.0f;
+        timebase = 0.0f;
+        fieldState.clock = ElapsedClock{};
+        // 100 frames a second: a figure at 1010 ms, then 49 frames more before the window hides.
+        for (int ms = 10; ms <= 1500; ms += 10) {
+            frameAt(ms);
+        }
+        EXPECT_STREQ(s, "FPS:100.00");
+        windowStatus(status);
+        frameAt(1510);  // a redisplay asked for before the window hid
+        windowStatus(GLUT_FULLY_RETAINED);
+        // Ten seconds later, 50 frames a second from the first frame drawn.
+        for (int ms = 11500; ms <= 12500; ms += 20) {
+            frameAt(ms);
+        }
+        EXPECT_STREQ(s, "FPS:100.00");
+        frameAt(12520);
+        EXPECT_STREQ(s, "FPS:50.00");  // 51 frames in 1020 ms
+    }
+}
+
 // GLUT's clock is an int of milliseconds: after 24.8 days it wraps from 2^31 - 1 to -2^31. The
 // figures go on across the wrap, about once a second.
 TEST_F(FieldApp, FrameRateFiguresGoOnAcrossTheWrapOfGlutsClock) {

@@ -82,6 +82,31 @@ TEST_F(FrameRate, EachReportCountsTheFramesSinceThePreviousOne) {
     EXPECT_EQ(out.text(), "7.33333\n20.5\n");  // 41 frames in 2000 ms
 }
 
+// Nothing is drawn while the window is hidden (unmapped, minimised or fully covered): the first
+// figure after it shows again counts from the first frame drawn then, not from the last figure
+// before it was hidden.
+TEST_F(FrameRate, AfterAHiddenWindowTheCountStartsAgainWithTheFirstFrameDrawn) {
+    for (int status : {GLUT_HIDDEN, GLUT_FULLY_COVERED}) {
+        SCOPED_TRACE(status);
+        startInterval();
+        CoutCapture out;
+        // 100 frames a second: a figure at 1010 ms, then 49 frames more before the window hides.
+        for (int ms = 10; ms <= 1500; ms += 10) {
+            frameAt(ms);
+        }
+        windowStatus(status);
+        frameAt(1510);  // a redisplay asked for before the window hid
+        windowStatus(GLUT_FULLY_RETAINED);
+        // Ten seconds later, 50 frames a second from the first frame drawn.
+        for (int ms = 11500; ms <= 12500; ms += 20) {
+            frameAt(ms);
+        }
+        EXPECT_EQ(out.text(), "100\n");
+        frameAt(12520);
+        EXPECT_EQ(out.text(), "100\n50\n");  // 51 frames in 1020 ms
+    }
+}
+
 // From 2^24 ms on a float holds even milliseconds only, so a frame 1001 ms after the time base
 // reads as 1000 (no report) and one 2003 ms after it as 2004.
 TEST_F(FrameRate, ReportsGoOnPastTwoTo24MillisecondsOnACoarserClock) {

@@ -15,6 +15,9 @@ using cpu_gl::Vertex;
 
 namespace {
 
+// The page's canvas, which holds the context.
+constexpr const char* kCanvas = "#canvas";
+
 constexpr GLuint kPosition = 0;
 constexpr GLuint kColour = 1;
 
@@ -92,7 +95,39 @@ void WebGLRenderer::drawingBufferSize(int& width, int& height) {
     }
 }
 
+void WebGLRenderer::listenForContextLoss() {
+    // Returning true calls preventDefault() on the loss, without which the browser never gives
+    // the context back.
+    emscripten_set_webglcontextlost_callback(
+        kCanvas, this, EM_FALSE, [](int, const void*, void* renderer) -> EM_BOOL {
+            static_cast<WebGLRenderer*>(renderer)->contextLost();
+            return EM_TRUE;
+        });
+    emscripten_set_webglcontextrestored_callback(
+        kCanvas, this, EM_FALSE, [](int, const void*, void* renderer) -> EM_BOOL {
+            auto* self = static_cast<WebGLRenderer*>(renderer);
+            self->lost_ = false;
+            self->ready_ = false;
+            return EM_FALSE;
+        });
+    listening_ = true;
+}
+
+// The lost objects are deleted only to free their names: WebGL does nothing with them now.
+void WebGLRenderer::contextLost() {
+    lost_ = true;
+    if (ready_) {
+        emscripten_glDeleteProgram(program_);
+        emscripten_glDeleteBuffers(1, &vertexBuffer_);
+        emscripten_glDeleteBuffers(1, &indexBuffer_);
+        ready_ = false;
+    }
+}
+
 void WebGLRenderer::setUp() {
+    if (!listening_) {
+        listenForContextLoss();
+    }
     program_ = emscripten_glCreateProgram();
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -134,6 +169,10 @@ void WebGLRenderer::setUp() {
     emscripten_glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     emscripten_glClearDepthf(1.0f);
     applied_ = gl;
+    clearColour_ = Colour{0.0f, 0.0f, 0.0f, 0.0f};
+    clearDepth_ = 1.0f;
+    vertexCapacity_ = 0;
+    indexCapacity_ = 0;
     ready_ = true;
 }
 
@@ -182,6 +221,9 @@ void WebGLRenderer::upload(GLenum target, std::size_t& capacity, const void* dat
 }
 
 void WebGLRenderer::draw(const Batch& batch) {
+    if (lost_) {
+        return;
+    }
     if (!ready_) {
         setUp();
     }
@@ -196,6 +238,9 @@ void WebGLRenderer::draw(const Batch& batch) {
 
 void WebGLRenderer::clear(GLbitfield mask, const Colour& colour, float depth,
                           const DrawState& state) {
+    if (lost_) {
+        return;
+    }
     if (!ready_) {
         setUp();
     }

@@ -9,6 +9,15 @@
 //
 // Keys: Backspace and Delete arrive as GLUT special keys 120 and 111; freeglut on the desktop
 // gives them as the characters 8 and 127.
+//
+// The keyboard: GLUT listens on the whole window and cancels every key it maps, which would lock
+// a keyboard user in. The program gets a key while the canvas, or nothing in particular (the
+// page's body), has the focus, and keys sent to the window itself (the page's key buttons); a
+// focused button or link keeps its keys, and Tab always moves the focus. A key the program got
+// down gets its release wherever the focus has gone since.
+//
+// A lost WebGL context: no frame runs until the browser gives it back, so the program's frames
+// go on from where they were once it is drawn again.
 
 Module['quit'] = function(status, toThrow) {
     emberEndProgram(status);
@@ -36,7 +45,39 @@ function emberEndProgram(status) {
     }
 }
 
+var emberTabKey = 9;
+
+function emberKeyForProgram(event) {
+    var target = event.target;
+    return event['keyCode'] != emberTabKey &&
+        (!(target instanceof Element) || target == Module['canvas'] || target == document.body ||
+         target == document.documentElement);
+}
+
+var emberPagePreMainLoop = Module['preMainLoop'];
+Module['preMainLoop'] = function() {
+    if (Module['ctx'] && Module['ctx'].isContextLost()) {
+        return false;
+    }
+    return emberPagePreMainLoop ? emberPagePreMainLoop() : undefined;
+};
+
 Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    var programKeysDown = new Set();
+    var onKeydown = GLUT.onKeydown;
+    var onKeyup = GLUT.onKeyup;
+    GLUT.onKeydown = function(event) {
+        if (emberKeyForProgram(event)) {
+            programKeysDown.add(event['keyCode']);
+            onKeydown(event);
+        }
+    };
+    GLUT.onKeyup = function(event) {
+        if (programKeysDown.delete(event['keyCode']) || emberKeyForProgram(event)) {
+            onKeyup(event);
+        }
+    };
+
     // Handlers that call into the program straight from a browser event: an exit() there ends
     // the program like anywhere else, and after the end they call nothing.
     ['onKeydown', 'onKeyup', 'onMousemove', 'onMouseButtonDown', 'onMouseButtonUp',

@@ -1,26 +1,59 @@
 #include "query_options.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 namespace {
 
 // A query has no order: frame, read after first and last, sets both.
 const char* const kFrameOptions[] = {"first", "last", "frame", "every", "fps"};
 
-}  // namespace
-
-bool wantsRecording(const OptionLookup& option) {
-    for (const char* name : kFrameOptions) {
-        if (option(name)) {
-            return true;
-        }
-    }
-    return static_cast<bool>(option("keys"));
+bool known(const std::string& name) {
+    return name == "keys" || std::find(std::begin(kFrameOptions), std::end(kFrameOptions), name) !=
+                                 std::end(kFrameOptions);
 }
 
-bool readRecordingOptions(const std::string& program, const OptionLookup& option,
-                          RecordingOptions* options, std::string* error) {
+// Every option known and given once; else the first one that is not.
+bool checkNames(const Query& query, std::string* error) {
+    for (auto given = query.begin(); given != query.end(); ++given) {
+        const std::string& name = given->first;
+        if (!known(name)) {
+            *error = "unknown option '" + name +
+                     "' (the options are first, last, frame, every, fps and keys)";
+            return false;
+        }
+        if (std::any_of(query.begin(), given, [&name](const auto& o) { return o.first == name; })) {
+            *error = "option '" + name + "' is given twice";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> valueOf(const Query& query, const std::string& name) {
+    for (const auto& [given, value] : query) {
+        if (given == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool wantsRecording(const Query& query) {
+    return !query.empty();
+}
+
+bool readRecordingOptions(const std::string& program, const Query& query, RecordingOptions* options,
+                          std::string* error) {
+    if (!checkNames(query, error)) {
+        return false;
+    }
     RecordingRequest request;
     for (const char* name : kFrameOptions) {
-        const std::optional<std::string> value = option(name);
+        const std::optional<std::string> value = valueOf(query, name);
         if (value && !readRecordingOption(name, *value, "", &request, error)) {
             return false;
         }
@@ -30,7 +63,7 @@ bool readRecordingOptions(const std::string& program, const OptionLookup& option
         return false;
     }
     std::vector<ScriptEvent> script;
-    if (!parseKeyScript(option("keys").value_or(""), &script, error)) {
+    if (!parseKeyScript(valueOf(query, "keys").value_or(""), &script, error)) {
         return false;
     }
     options->frames = frames;

@@ -3,11 +3,11 @@
 // The options of a frame-exact run in the page, given as the page address's query: first, last,
 // frame, every, fps and keys (for example ?last=600&keys=1:3,1:5,2:mouse=-300/-720). They are
 // read by the rules scripts/record.sh's options are read by (recording_options.h), with the same
-// key script (key_script.h).
+// key script (key_script.h). An address has no order of options to make a later one win, so an
+// option given twice is refused, as is one the recorder does not know.
 
-#include <functional>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "key_script.h"
@@ -18,13 +18,13 @@ struct RecordingOptions {
     std::vector<ScriptEvent> script;
 };
 
-// The value of the query's option `name`, or nothing where the query does not give it.
-using OptionLookup = std::function<std::optional<std::string>(const std::string& name)>;
+// The page address's query: each option's name and value, in the address's order.
+using Query = std::vector<std::pair<std::string, std::string>>;
 
-// Whether the query asks for a frame-exact run at all: it names one of the options.
-bool wantsRecording(const OptionLookup& option);
+// Whether the query asks for a frame-exact run at all: it gives any option.
+bool wantsRecording(const Query& query);
 
 // Reads the options for `program` (emberloom, plainloom or emberfield). On the first bad option
 // returns false and says why in *error, in one line.
-bool readRecordingOptions(const std::string& program, const OptionLookup& option,
-                          RecordingOptions* options, std::string* error);
+bool readRecordingOptions(const std::string& program, const Query& query, RecordingOptions* options,
+                          std::string* error);

@@ -23,7 +23,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,10 +73,9 @@ namespace {
 // The page's side (recording_pre.js): the query's options, the program's name, and where the
 // frames and the end of the run go.
 // clang-format off
-EM_JS(char*, pageOption, (const char* name), {
-    var value = emberRecordingOption(UTF8ToString(name));
-    return value == null ? 0 : allocateUTF8(value);
-});
+EM_JS(int, pageOptionCount, (), { return emberRecordingQuery().length; });
+EM_JS(char*, pageOptionPart, (int index, int part),
+      { return allocateUTF8(emberRecordingQuery()[index][part]); });
 EM_JS(char*, pageProgram, (), { return allocateUTF8(emberRecordingProgram()); });
 EM_JS(void, pageFrame, (long frame, const unsigned char* rgb, int width, int height), {
     emberRecordingFrame(frame, HEAPU8.subarray(rgb, rgb + width * height * 3), width, height);
@@ -89,13 +87,19 @@ EM_JS(void, pageFail, (const char* message), { emberRecordingFail(UTF8ToString(m
 EM_JS(void, meterFrame, (double displayMs), { emberFrameMeterAdd(displayMs); });
 // clang-format on
 
-std::optional<std::string> takeString(char* text) {
-    if (text == nullptr) {
-        return std::nullopt;
-    }
+std::string takeString(char* text) {
     std::string value(text);
     std::free(text);
     return value;
+}
+
+Query pageQuery() {
+    Query query;
+    const int count = pageOptionCount();
+    for (int i = 0; i < count; ++i) {
+        query.emplace_back(takeString(pageOptionPart(i, 0)), takeString(pageOptionPart(i, 1)));
+    }
+    return query;
 }
 
 struct Recording {
@@ -140,15 +144,13 @@ void scriptedMotion(int x, int y) {
 }
 
 __attribute__((constructor)) void readOptions() {
-    const OptionLookup option = [](const std::string& name) {
-        return takeString(pageOption(name.c_str()));
-    };
-    if (!wantsRecording(option)) {
+    const Query query = pageQuery();
+    if (!wantsRecording(query)) {
         return;
     }
     RecordingOptions options;
     std::string error;
-    if (!readRecordingOptions(*takeString(pageProgram()), option, &options, &error)) {
+    if (!readRecordingOptions(takeString(pageProgram()), query, &options, &error)) {
         pageFail(error.c_str());
         return;
     }

@@ -2,7 +2,8 @@
 // (--pre-js). The run's options come from the page's address; what it recorded is kept in
 // window.emberRecording for a test or a person to read:
 //   state            'running', 'done' (the last frame is drawn and every digest is ready) or
-//                    'failed' (error says why; the program does not start)
+//                    'failed' (error says why: a bad option, and the program does not start,
+//                    or a program that ended early)
 //   first, last, every, msPerFrame   the frames chosen and the program's clock
 //   frame            the last frame drawn
 //   digests          { FRAME: SHA-256 of its raw pixels, hex }, as record.sh --digests writes
@@ -15,8 +16,9 @@
 var emberRecording = null;
 var emberRecordingKept = 64;
 
-function emberRecordingOption(name) {
-    return new URLSearchParams(location.search).get(name);
+// The address's options: [name, value] pairs in their order.
+function emberRecordingQuery() {
+    return Array.from(new URLSearchParams(location.search));
 }
 
 function emberRecordingProgram() {
@@ -91,11 +93,13 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
     };
 });
 
-// A bad option: the program is not started, and the page says why.
+// A bad option: the program is not started (main() is not called, as with Module.noInitialRun,
+// which is read before this runs), and the page says why through Module.onRecordingEnd. Nothing
+// is thrown: the page has no error to report but the option.
 function emberRecordingFail(message) {
+    shouldRunNow = false;
     emberRecording = emberRecordingNew({error: message});
     emberRecordingSettle('failed');
-    abort('frame-exact run: ' + message);
 }
 
 // The frame meter (scripts/fps-web.sh): frames drawn, and the milliseconds spent in their

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "query_options.h"
@@ -16,27 +15,36 @@ struct Read {
     std::string error;
 };
 
-OptionLookup lookup(const std::map<std::string, std::string>& query) {
-    return [query](const std::string& name) -> std::optional<std::string> {
-        const auto found = query.find(name);
-        if (found == query.end()) {
-            return std::nullopt;
-        }
-        return found->second;
-    };
-}
-
-Read read(const std::string& program, const std::map<std::string, std::string>& query) {
+Read read(const std::string& program, const Query& query) {
     Read r;
-    r.ok = readRecordingOptions(program, lookup(query), &r.options, &r.error);
+    r.ok = readRecordingOptions(program, query, &r.options, &r.error);
     return r;
 }
 
-TEST(QueryOptions, OnlyAQueryThatNamesAnOptionAsksForARun) {
-    EXPECT_FALSE(wantsRecording(lookup({})));
-    EXPECT_FALSE(wantsRecording(lookup({{"program", "emberfield"}})));
-    EXPECT_TRUE(wantsRecording(lookup({{"keys", ""}})));
-    EXPECT_TRUE(wantsRecording(lookup({{"fps", "12"}})));
+// Any option asks for a run, so that a misspelt one is refused rather than ignored.
+TEST(QueryOptions, AnyOptionAsksForARun) {
+    EXPECT_FALSE(wantsRecording({}));
+    EXPECT_TRUE(wantsRecording({{"keys", ""}}));
+    EXPECT_TRUE(wantsRecording({{"fps", "12"}}));
+    EXPECT_TRUE(wantsRecording({{"unknown", "1"}}));
+}
+
+// An address gives no order to make the later of two values win, and a misspelt option would
+// otherwise run the program's own recording without a word.
+TEST(QueryOptions, UnknownAndRepeatedOptionsAreRefused) {
+    const std::pair<Query, std::string> cases[] = {
+        {{{"unknown", "1"}},
+         "unknown option 'unknown' (the options are first, last, frame, every, fps and keys)"},
+        {{{"last", "10"}, {"Frame", "5"}},
+         "unknown option 'Frame' (the options are first, last, frame, every, fps and keys)"},
+        {{{"frame", "5"}, {"frame", "6"}}, "option 'frame' is given twice"},
+        {{{"keys", "1:s"}, {"last", "9"}, {"keys", "1:s"}}, "option 'keys' is given twice"},
+    };
+    for (const auto& [query, error] : cases) {
+        const Read r = read("plainloom", query);
+        EXPECT_FALSE(r.ok) << error;
+        EXPECT_EQ(r.error, error);
+    }
 }
 
 TEST(QueryOptions, FrameSetsBothEndsWhateverTheQuerysOrder) {
@@ -55,7 +63,7 @@ TEST(QueryOptions, TheScriptIsTheDesktopParsersOwn) {
 }
 
 TEST(QueryOptions, BadOptionsAreNamedAsTheQueryNamesThem) {
-    const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
+    const std::pair<Query, std::string> cases[] = {
         {{{"last", "0"}}, "last needs a whole number from 1, not '0'"},
         {{{"fps", "0"}}, "fps needs a positive number of frames per second, not '0'"},
         {{{"first", "10"}, {"last", "5"}}, "the last frame (5) comes before the first (10)"},
