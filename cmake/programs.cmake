@@ -97,20 +97,21 @@ function(ember_names_text out format)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# A sentence's start: the first letter as a capital.
-function(ember_capitalised out text)
+# A sentence's start: the first letter as a capital (ember_capitalised), or small, for a
+# description after a colon (ember_uncapitalised).
+function(ember_first_letter out text case)
   string(SUBSTRING "${text}" 0 1 first)
   string(SUBSTRING "${text}" 1 -1 rest)
-  string(TOUPPER "${first}" first)
+  string(${case} "${first}" first)
   set(${out} "${first}${rest}" PARENT_SCOPE)
 endfunction()
-
-# The same, with the first letter small (a description after a colon).
+function(ember_capitalised out text)
+  ember_first_letter(result "${text}" TOUPPER)
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 function(ember_uncapitalised out text)
-  string(SUBSTRING "${text}" 0 1 first)
-  string(SUBSTRING "${text}" 1 -1 rest)
-  string(TOLOWER "${first}" first)
-  set(${out} "${first}${rest}" PARENT_SCOPE)
+  ember_first_letter(result "${text}" TOLOWER)
+  set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
 # Text without the backquotes that mark program names.
