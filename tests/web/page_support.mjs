@@ -88,10 +88,19 @@ export async function waitBrowserFrames(page, count) {
   }), count);
 }
 
-// The canvas as it is on screen: { width, height, png, at(x, y) -> [r, g, b] }.
-export async function frame(page) {
+// The canvas as it is on screen, or only its part `region` ({ x, y, width, height } in canvas
+// pixels): { x0, y0, width, height, png, at(x, y) -> [r, g, b] }, with x and y in canvas pixels.
+export async function frame(page, region) {
   const canvas = await page.$('#canvas');
-  const png = await canvas.screenshot({ encoding: 'base64' });
+  let png;
+  if (region) {
+    const box = await canvas.boundingBox();
+    png = await page.screenshot({
+      clip: { ...region, x: box.x + region.x, y: box.y + region.y }, encoding: 'base64',
+    });
+  } else {
+    png = await canvas.screenshot({ encoding: 'base64' });
+  }
   const { width, height, pixels } = await page.evaluate(async (data) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
@@ -107,10 +116,12 @@ export async function frame(page) {
     return { width: image.width, height: image.height, pixels: btoa(text) };
   }, png);
   const rgba = Buffer.from(pixels, 'base64');
+  const x0 = region?.x ?? 0;
+  const y0 = region?.y ?? 0;
   return {
-    width, height, png,
+    x0, y0, width, height, png,
     at: (x, y) => {
-      const i = (y * width + x) * 4;
+      const i = ((y - y0) * width + (x - x0)) * 4;
       return [rgba[i], rgba[i + 1], rgba[i + 2]];
     },
   };
@@ -134,10 +145,11 @@ export const kFrameRateText = [15, 5, 110, 28];
 export const kSomeFire = 100;
 
 // Count, bounds and mean position of the pixels that pass `test` in [x0, x1) x [y0, y1).
-export function measure(f, test, [x0, y0, x1, y1] = [0, 0, f.width, f.height]) {
+export function measure(f, test,
+  [x0, y0, x1, y1] = [f.x0, f.y0, f.x0 + f.width, f.y0 + f.height]) {
   const s = { count: 0, minX: Infinity, maxX: -1, maxY: -1, sumX: 0, sumY: 0 };
-  for (let y = y0; y < Math.min(y1, f.height); y++) {
-    for (let x = x0; x < Math.min(x1, f.width); x++) {
+  for (let y = Math.max(y0, f.y0); y < Math.min(y1, f.y0 + f.height); y++) {
+    for (let x = Math.max(x0, f.x0); x < Math.min(x1, f.x0 + f.width); x++) {
       if (!test(f.at(x, y))) continue;
       s.count++;
       s.minX = Math.min(s.minX, x);
@@ -209,33 +221,11 @@ export async function expectTurnAndBack(ctx, page, right, back) {
 }
 
 // The fire pixels of the part of the canvas where the fires stand as the eye flies towards them
-// (x 300 to 730, y 250 down to the bottom): their count and their base (the lowest row, in canvas
-// rows). Worked out in the page from a screenshot of that part alone, so that it takes a fraction
-// of a full frame's read-back: the eye moves on while a frame is read.
+// (x 300 to 730, y 250 down to the bottom): their count and their base (the lowest row). Read
+// from a screenshot of that part alone, which takes a fraction of a full frame's read-back: the
+// eye moves on while a frame is read.
 const kFlightRegion = { x: 300, y: 250, width: 430, height: 518 };
-export async function fireInFlightRegion(page) {
-  const box = await (await page.$('#canvas')).boundingBox();
-  const clip = { ...kFlightRegion, x: box.x + kFlightRegion.x, y: box.y + kFlightRegion.y };
-  const png = await page.screenshot({ clip, encoding: 'base64' });
-  return page.evaluate(async (data, top) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const c = new OffscreenCanvas(image.width, image.height);
-    const context = c.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const rgba = context.getImageData(0, 0, image.width, image.height).data;
-    let count = 0;
-    let maxY = -1;
-    for (let i = 0; i < rgba.length; i += 4) {
-      if (rgba[i] >= 140 && rgba[i + 1] >= 24) {  // isFire
-        count++;
-        maxY = Math.max(maxY, top + Math.floor(i / 4 / image.width));
-      }
-    }
-    return { count, maxY };
-  }, png, kFlightRegion.y);
-}
+export const fireInFlightRegion = async (page) => measure(await frame(page, kFlightRegion), isFire);
 
 // Holds a movement key (`press` / `release`) until the eye has come closer to the fires: their base
 // drops on screen by 10 pixels or more. W moves the eye by wall time (the camera's timer, about 13
