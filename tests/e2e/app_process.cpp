@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "pipe.h"
+#include "wine_desktop.h"
 #include "wine_programs.h"
 
 #include <csignal>
@@ -29,6 +30,9 @@ AppProcess::AppProcess(const std::string& path, const std::string& display,
                        const std::string& logBase, StdoutTo stdoutTo,
                        const std::vector<std::string>& environment)
     : stderrPath_(logBase + ".stderr") {
+    if (isWindowsProgram(path)) {
+        waitForWineDesktopOf(display, kWineDesktopTimeout);
+    }
     ChildOptions options;
     options.argv = commandFor(path);
     options.display = display;
@@ -58,8 +62,13 @@ AppProcess::AppProcess(const std::string& path, const std::string& display,
 }
 
 AppProcess::~AppProcess() {
+    end();
+}
+
+void AppProcess::end() {
     if (!ended_) {
-        endChild(pid_);
+        waitStatus_ = endChild(pid_);
+        ended_ = true;
     }
 }
 

@@ -45,6 +45,8 @@ public:
 
     // True while the process has not ended.
     bool running();
+    // Stops the program (SIGTERM, then SIGKILL) unless it has ended.
+    void end();
     // Waits up to timeout for the process to end; true with its wait status once it has.
     bool waitForExit(std::chrono::milliseconds timeout, int* waitStatus);
     // A description of how the process ended, or "still running".

@@ -145,20 +145,18 @@ bool waitForChild(pid_t pid, std::chrono::milliseconds timeout, int* waitStatus)
     }
 }
 
-void endChild(pid_t pid) {
-    if (pid <= 0) {
-        return;
-    }
+int endChild(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-        return;
+    if (pid <= 0 || waitpid(pid, &status, WNOHANG) == pid) {
+        return status;
     }
     kill(pid, SIGTERM);
     if (waitForChild(pid, std::chrono::milliseconds(2000), &status)) {
-        return;
+        return status;
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+    return status;
 }
 
 }  // namespace e2e

@@ -33,7 +33,7 @@ pid_t spawnChild(const ChildOptions& options);
 bool waitForChild(pid_t pid, std::chrono::milliseconds timeout, int* waitStatus);
 
 // Asks the child to stop (SIGTERM), kills it if it is still there after a grace period, and reaps
-// it. Does nothing for pid <= 0.
-void endChild(pid_t pid);
+// it. Returns its wait status; does nothing for pid <= 0 (status 0).
+int endChild(pid_t pid);
 
 }  // namespace e2e

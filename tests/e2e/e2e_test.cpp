@@ -45,6 +45,14 @@ AppSession& E2eTest::start(const std::string& programPath, const std::string& ti
     if (!sessions_.empty()) {
         name += "-" + std::to_string(sessions_.size() + 1);
     }
+    // Wine's desktop process serves the X display of the program that started it, and the next
+    // program has to wait for it to go (see wine_desktop.h): the test's earlier Windows programs
+    // end first. Their sessions stay, with their last frames for a report.
+    if (isWindowsProgram(programPath)) {
+        for (auto& earlier : sessions_) {
+            earlier->app().end();
+        }
+    }
     sessions_.push_back(std::make_unique<AppSession>(programPath, title, name, stdoutTo));
     AppSession& session = *sessions_.back();
     // A window that has not drawn yet reads black, like a black frame.

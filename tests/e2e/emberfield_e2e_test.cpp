@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace e2e {
@@ -252,53 +253,67 @@ TEST_F(EmberfieldTest, MouseMotionTurnsTheViewOnceAndTheProgramParksThePointer) 
 // A key released while the window has not the keyboard never reaches it: the program must let go
 // of the movement keys itself when the keyboard goes elsewhere (to another window, or to another
 // program's grab) or the window is hidden, or the eye flies on after W came up.
-TEST_F(EmberfieldTest, AMovementKeyReleasedElsewhereStopsTheEye) {
-    if (drivesProgramsUnderWine()) {
-        GTEST_SKIP() << "under wine the second emberfield started in one test shows no fires, and "
-                        "each way needs a program of its own";
-    }
-    enum class Away { OtherWindow, Grab, Unmapped };
-    struct Case {
-        const char* what;
-        Away away;
-    };
-    const Case cases[] = {{"another window takes the keyboard", Away::OtherWindow},
-                          {"another program grabs the keyboard", Away::Grab},
-                          {"the window is unmapped", Away::Unmapped}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        AppSession& s = startEmberfield();
-        s.press('w');
-        switch (c.away) {
-            case Away::Unmapped:
-                s.x().unmap(s.window());
-                s.x().releaseChar('w');
-                s.x().map(s.window());
-                break;
-            case Away::OtherWindow: {
-                WindowId other = s.x().createWindow(1100, 900, 40, 40);
-                s.x().focus(other);
-                EXPECT_TRUE(waitForStill(s, milliseconds(500)))
-                    << "the eye flew on while another window had the keyboard; "
-                    << s.report("keyboard-elsewhere");
-                s.x().releaseChar('w');
-                break;
-            }
-            case Away::Grab:
-                // The release goes to the grabbing program, as all keys do during its grab.
-                ASSERT_TRUE(s.x().grabKeyboard());
-                EXPECT_TRUE(waitForStill(s, milliseconds(500)))
-                    << "the eye flew on while another program held the keyboard; "
-                    << s.report("keyboard-grabbed");
-                s.x().releaseChar('w');
-                s.x().ungrabKeyboard();
-                break;
-        }
-        s.x().focus(s.window());
-        EXPECT_TRUE(waitForStill(s, milliseconds(1000)))
-            << "the eye flew on after W was released elsewhere; " << s.report("after-return");
-    }
+enum class Away { OtherWindow, Grab, Unmapped };
+
+struct AwayCase {
+    const char* name;
+    Away away;
+};
+
+void PrintTo(const AwayCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class KeyReleasedElsewhereTest : public EmberfieldTest,
+                                 public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(KeyReleasedElsewhereTest, StopsTheEye) {
+    const Away away = GetParam().away;
+    if (drivesProgramsUnderWine() && away != Away::OtherWindow) {
+        GTEST_SKIP() << "wine keeps its own foreground window: another program's keyboard grab "
+                        "or an unmap by another program does not take it from the program, so "
+                        "the release it never hears leaves W held";
+    }
+    AppSession& s = startEmberfield();
+    s.press('w');
+    switch (away) {
+        case Away::Unmapped:
+            s.x().unmap(s.window());
+            s.x().releaseChar('w');
+            s.x().map(s.window());
+            break;
+        case Away::OtherWindow: {
+            WindowId other = s.x().createWindow(1100, 900, 40, 40);
+            s.x().focus(other);
+            EXPECT_TRUE(waitForStill(s, milliseconds(500)))
+                << "the eye flew on while another window had the keyboard; "
+                << s.report("keyboard-elsewhere");
+            s.x().releaseChar('w');
+            break;
+        }
+        case Away::Grab:
+            // The release goes to the grabbing program, as all keys do during its grab.
+            ASSERT_TRUE(s.x().grabKeyboard());
+            EXPECT_TRUE(waitForStill(s, milliseconds(500)))
+                << "the eye flew on while another program held the keyboard; "
+                << s.report("keyboard-grabbed");
+            s.x().releaseChar('w');
+            s.x().ungrabKeyboard();
+            break;
+    }
+    s.x().focus(s.window());
+    EXPECT_TRUE(waitForStill(s, milliseconds(1000)))
+        << "the eye flew on after W was released elsewhere; " << s.report("after-return");
+}
+
+const AwayCase kAwayCases[] = {{"AnotherWindowTakesTheKeyboard", Away::OtherWindow},
+                               {"AnotherProgramGrabsTheKeyboard", Away::Grab},
+                               {"TheWindowIsUnmapped", Away::Unmapped}};
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeyReleasedElsewhereTest, ::testing::ValuesIn(kAwayCases),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The park point lies below a window shorter than 513 pixels and off the screen when the window's
 // lower part is: the pointer is then held where the window shows, and the same movement turns
