@@ -87,9 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Programs, HiddenWindowTest, ::testing::ValuesIn(kCases)
 
 // The frame-rate line after the window was unmapped for a while: its figure counts the frames
 // drawn since the window showed, so it is close to the next figure, which the hidden time cannot
-// reach. Averaged over the hidden time as well, it would be a fifth of the rate or less.
+// reach. Averaged over the 9 s hidden as well, it would be a tenth of the rate or less. On a
+// loaded machine two right figures in a row were seen to differ by 1.7 times, so the check allows
+// 4 times either way: 2.5 times short of the wrong figure.
 TEST_F(E2eTest, TheFirstFrameRateAfterAHiddenWindowCountsFromDrawingAgain) {
-    constexpr milliseconds kHidden{5000};
+    constexpr milliseconds kHidden{9000};
+    constexpr double kLoadSpread = 4;
     AppSession& s = start(E2E_EMBERLOOM_PATH, "emberloom");
     const auto linesAfter = [&s](size_t lines, size_t more) {
         return s.waitForOutput(
@@ -104,8 +107,8 @@ TEST_F(E2eTest, TheFirstFrameRateAfterAHiddenWindowCountsFromDrawingAgain) {
     const std::vector<std::string> lines = s.app().outputLines();
     const double first = std::stod(lines[before]);
     const double next = std::stod(lines[before + 1]);
-    EXPECT_GT(first, next / 2) << "then " << next << " frames a second";
-    EXPECT_LT(first, next * 2) << "then " << next << " frames a second";
+    EXPECT_GT(first, next / kLoadSpread) << "then " << next << " frames a second";
+    EXPECT_LT(first, next * kLoadSpread) << "then " << next << " frames a second";
 }
 
 }  // namespace
