@@ -25,9 +25,12 @@ std::string XServer::findExecutable() {
 XServer::XServer(const std::string& executable, const std::string& logPath) {
     Pipe ready;
     ChildOptions options;
+    // No auto-repeat: the tests press and release keys themselves, and on a loaded machine a
+    // tap's release can come later than the repeat delay, when the server would add a press.
     options.argv = {executable,  "-displayfd", std::to_string(ready.writeEnd()),
                     "-screen",   "0",          "1280x1024x24",
-                    "-nolisten", "tcp",        "-noreset"};
+                    "-nolisten", "tcp",        "-noreset",
+                    "-r"};
     options.stdoutPath = logPath;
     options.keepFd = ready.writeEnd();
     pid_ = spawnChild(options);
