@@ -2,14 +2,28 @@
 # Frames per second of each program page in headless Chromium (software WebGL, the browser's own
 # frame pacing: it never draws faster than its display rate, 60 Hz), each printed next to
 # scripts/fps.sh's figure for the same scene on the desktop, measured just before it:
-#   scripts/fps-web.sh [seconds]     (default: 10 s a scene)
+#   scripts/fps-web.sh [--uncapped] [seconds]     (default: 10 s a scene)
 # Scenes: emberfield untouched; emberfield with 16 fires (keys 3 and 5, the view turned towards
 # them, through the recorder's key script on both sides); emberloom while it burns; plainloom.
 # The page's line also gives the milliseconds per frame spent in the program's display callback
 # (its WebAssembly and the WebGL calls it queues) and outside it (the browser and its GPU
-# process). The machine's load counts on both sides alike: compare within one run.
+# process), then the floor: a page with the same canvas that only clears it and draws one
+# triangle a frame, measured right after the program in the same browser, and the program's rate
+# over the floor's. The goal is a ratio of 0.95 or more in every scene.
+# --uncapped lifts the browser's 60 Hz pacing on both pages: the rates then show what a frame
+# costs (a program's uncapped rate over the floor's is not what a visitor sees). The machine's
+# load counts on both sides alike: compare within one run.
 set -euo pipefail
 repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
+uncapped=()
+if [ "${1:-}" = --uncapped ]; then
+  uncapped=(--uncapped)
+  shift
+fi
+[ $# -le 1 ] || {
+  echo "fps-web.sh: at most one number of seconds, after --uncapped if any" >&2
+  exit 2
+}
 seconds="${1:-10}"
 [[ "$seconds" =~ ^[1-9][0-9]{0,3}$ ]] || {
   echo "fps-web.sh: seconds must be a whole number from 1 to 9999, not '$seconds'" >&2
@@ -43,7 +57,7 @@ for scene in "${scenes[@]}"; do
   desktop=$(scripts/fps.sh --build-dir build/release $options "$seconds" "$program" 2>&1) ||
     failed=1
   web=$(node bench/page_fps.mjs --chromium "$chromium" --site build/web --page "$address" \
-    --seconds "$seconds" 2>&1) || failed=1
+    --seconds "$seconds" "${uncapped[@]}" 2>&1) || failed=1
   echo "$name"
   echo "  desktop: ${desktop#"$program": }"
   echo "  browser: $web"

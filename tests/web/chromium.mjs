@@ -60,8 +60,8 @@ export async function serve(fileFor) {
 // The site folder's file for a pathname.
 export const siteFile = (site, path) => join(site, path === '/' ? 'index.html' : path.slice(1));
 
-// Chromium as the tests run it; close() also removes its profile.
-export async function launchChromium(executablePath) {
+// Chromium as the tests run it, with any further switches; close() also removes its profile.
+export async function launchChromium(executablePath, switches = []) {
   const profile = mkdtempSync(join(tmpdir(), 'ember-chromium-'));
   const browser = await puppeteer.launch({
     executablePath,
@@ -74,7 +74,7 @@ export async function launchChromium(executablePath) {
     args: [
       '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--window-size=1280,1100',
+      '--no-first-run', '--window-size=1280,1100', ...switches,
     ],
   });
   return {

@@ -62,6 +62,9 @@ void PrimitiveAssembly::begin(GLenum mode, const DrawState& state) {
     inside_ = true;
     mode_ = mode;
     count_ = 0;
+    firstVertex_ = batch_.vertices.size();
+    indicesBefore_ = batch_.indices.size();
+    carried_ = false;
 }
 
 void PrimitiveAssembly::end() {
@@ -69,8 +72,11 @@ void PrimitiveAssembly::end() {
         return;
     }
     if (mode_ == GL_LINE_LOOP && count_ >= 2) {
-        batch_.indices.push_back(recent_[2]);
-        batch_.indices.push_back(first_);
+        line(recent_[2], first_);
+    }
+    // Nothing of it drawn: its vertices go too, as no other primitive refers to them.
+    if (!carried_ && batch_.indices.size() == indicesBefore_) {
+        batch_.vertices.resize(firstVertex_);
     }
     inside_ = false;
 }
@@ -87,6 +93,10 @@ void PrimitiveAssembly::prepare(Primitive primitive, const DrawState& state) {
     }
     batch_.primitive = primitive;
     batch_.state = state;
+    // src * alpha + dst * (1 or 1 - alpha) is dst when alpha is 0.
+    dropUnseen_ = state.blend && state.blendSrc == GL_SRC_ALPHA &&
+                  (state.blendDst == GL_ONE || state.blendDst == GL_ONE_MINUS_SRC_ALPHA) &&
+                  !state.depthMask;
 }
 
 std::uint16_t PrimitiveAssembly::push(const Vertex& v) {
@@ -110,9 +120,20 @@ std::uint16_t PrimitiveAssembly::push(const Vertex& v) {
 }
 
 void PrimitiveAssembly::triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    if (unseen(a) && unseen(b) && unseen(c)) {
+        return;
+    }
     batch_.indices.push_back(a);
     batch_.indices.push_back(b);
     batch_.indices.push_back(c);
+}
+
+void PrimitiveAssembly::line(std::uint16_t a, std::uint16_t b) {
+    if (unseen(a) && unseen(b)) {
+        return;
+    }
+    batch_.indices.push_back(a);
+    batch_.indices.push_back(b);
 }
 
 // Indexes the newest vertex into the primitives of the current mode, keeping GL's vertex order
@@ -122,19 +143,19 @@ void PrimitiveAssembly::assemble(std::uint16_t v) {
     const std::uint16_t* r = recent_;
     switch (mode_) {
         case GL_POINTS:
-            batch_.indices.push_back(v);
+            if (!unseen(v)) {
+                batch_.indices.push_back(v);
+            }
             break;
         case GL_LINES:
             if (k % 2 == 1) {
-                batch_.indices.push_back(r[2]);
-                batch_.indices.push_back(v);
+                line(r[2], v);
             }
             break;
         case GL_LINE_STRIP:
         case GL_LINE_LOOP:
             if (k >= 1) {
-                batch_.indices.push_back(r[2]);
-                batch_.indices.push_back(v);
+                line(r[2], v);
             }
             break;
         case GL_TRIANGLES:
@@ -182,6 +203,7 @@ void PrimitiveAssembly::assemble(std::uint16_t v) {
 }
 
 void PrimitiveAssembly::flush() {
+    carried_ = carried_ || inside_;
     if (!batch_.indices.empty()) {
         renderer_.draw(batch_);
     }

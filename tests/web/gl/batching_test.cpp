@@ -142,6 +142,90 @@ TEST(FixedFunctionBatching, OnlyStateThatChangesPixelsEndsABatch) {
     }
 }
 
+// A primitive whose every vertex has alpha 0 (clamped from below 0 too) is left out, with its
+// vertices, where blending turns a fragment of alpha 0 into no change and no depth is written;
+// under any other state it is drawn. A fan with one vertex above 0 is drawn whole.
+TEST(FixedFunctionBatching, PrimitivesThatChangeNoPixelLeftOut) {
+    struct Case {
+        const char* name;
+        bool blend;
+        GLenum src, dst;
+        bool depthMask;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"added", true, GL_SRC_ALPHA, GL_ONE, false, true},
+        {"laid over", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, false, true},
+        {"blend off", false, GL_SRC_ALPHA, GL_ONE, false, false},
+        {"depth written", true, GL_SRC_ALPHA, GL_ONE, true, false},
+        {"source whole", true, GL_ONE, GL_ONE, false, false},
+        {"destination scaled", true, GL_SRC_ALPHA, GL_SRC_COLOR, false, false},
+    };
+    const float unseen[4] = {1.0f, 0.5f, 0.0f, -0.5f};
+    const float rim[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    const float seen[4] = {1.0f, 0.5f, 0.0f, 0.25f};
+    auto fanFrom = [&](cpu_gl::FixedFunction& gl, const float* centre, float x) {
+        gl.begin(GL_TRIANGLE_FAN);
+        gl.material(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, centre);
+        gl.vertex(x, 0.0f, 0.0f);
+        gl.material(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, rim);
+        for (int i = 1; i < 8; ++i) {
+            gl.vertex(x + static_cast<float>(i), 1.0f, 0.0f);
+        }
+        gl.end();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingRenderer renderer;
+        cpu_gl::FixedFunction gl(renderer, 10, 10);
+        gl.setCap(GL_LIGHTING, true);
+        gl.setCap(GL_BLEND, c.blend);
+        gl.blendFunc(c.src, c.dst);
+        gl.depthMask(c.depthMask);
+        fanFrom(gl, unseen, 0.0f);
+        fanFrom(gl, seen, 100.0f);
+        fanFrom(gl, unseen, 200.0f);
+        gl.flush();
+        ASSERT_EQ(renderer.draws.size(), 1u);
+        const cpu_gl::Batch& b = renderer.draws[0];
+        EXPECT_EQ(b.vertices.size(), c.leftOut ? 8u : 24u);
+        EXPECT_EQ(b.indices.size(), c.leftOut ? 18u : 54u);
+        const std::uint16_t centre = c.leftOut ? 0 : 8;
+        EXPECT_EQ(b.vertices[centre].x, 100.0f);
+        EXPECT_EQ(b.indices[c.leftOut ? 0 : 18], centre);
+        EXPECT_EQ(b.vertices[b.indices.back()].x, c.leftOut ? 107.0f : 207.0f);
+    }
+
+    // Points, and lines with both ends at alpha 0; a line with one end above 0 stays.
+    RecordingRenderer renderer;
+    cpu_gl::FixedFunction gl(renderer, 10, 10);
+    gl.setCap(GL_LIGHTING, true);
+    gl.setCap(GL_BLEND, true);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
+    gl.depthMask(false);
+    gl.material(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, rim);
+    gl.begin(GL_POINTS);
+    gl.vertex(0.0f, 0.0f, 0.0f);
+    gl.end();
+    gl.begin(GL_LINE_LOOP);
+    gl.vertex(0.0f, 0.0f, 0.0f);
+    gl.vertex(1.0f, 0.0f, 0.0f);
+    gl.vertex(1.0f, 1.0f, 0.0f);
+    gl.end();
+    gl.flush();
+    EXPECT_TRUE(renderer.draws.empty());
+    gl.begin(GL_LINE_STRIP);
+    gl.vertex(0.0f, 0.0f, 0.0f);
+    gl.vertex(1.0f, 0.0f, 0.0f);
+    gl.material(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, seen);
+    gl.vertex(2.0f, 0.0f, 0.0f);
+    gl.end();
+    gl.flush();
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    EXPECT_EQ(renderer.draws[0].indices, (Indices{1, 2}));
+    EXPECT_EQ(renderer.draws[0].vertices.size(), 3u);
+}
+
 // A batch carries the state it was collected under, and a clear draws what came before it.
 TEST(FixedFunctionBatching, ClearDrawsFirstAndHonoursTheDepthMask) {
     RecordingRenderer renderer;
