@@ -23,7 +23,7 @@
 
 import { parseArgs } from 'node:util';
 // The server and Chromium as the browser tests set them up (puppeteer-core as they pin it).
-import { launchChromium, serve, siteFile } from '../tests/web/chromium.mjs';
+import { kViewport, launchChromium, serve, siteFile } from '../tests/web/chromium.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -131,7 +131,7 @@ const browser = chromium.browser;
 let status = 0;
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
+  await page.setViewport(kViewport);
   const [program, query] = args.page.split('?');
   await page.goto(`${server.origin}/${program}.html${query ? '?' + query : ''}`,
     { waitUntil: 'load' });
@@ -141,7 +141,7 @@ try {
   await page.close();
 
   const floor = await browser.newPage();
-  await floor.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
+  await floor.setViewport(kViewport);
   await floor.setContent(floorPage(canvas), { waitUntil: 'load' });
   const base = summary(await sample(floor, seconds));
   await floor.close();

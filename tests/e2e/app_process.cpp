@@ -1,30 +1,19 @@
 #include "app_process.h"
 
 #include "child_process.h"
+#include "file_text.h"
 #include "pipe.h"
 #include "wine_desktop.h"
 #include "wine_programs.h"
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace e2e {
-
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 AppProcess::AppProcess(const std::string& path, const std::string& display,
                        const std::string& logBase, StdoutTo stdoutTo,

@@ -4,13 +4,12 @@
 
 #include "child_process.h"
 #include "e2e_test.h"
+#include "file_text.h"
 #include "loom_scene.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include <sys/wait.h>
 
@@ -34,13 +33,6 @@ bool run(const std::vector<std::string>& argv, const std::string& outputPath = "
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Both packages unpacked into a fresh folder for the test program, removed at its end, with the

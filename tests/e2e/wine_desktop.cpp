@@ -1,16 +1,21 @@
 #include "wine_desktop.h"
 
+#include "file_text.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -18,17 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::chrono::milliseconds kPollInterval{100};
-
-std::string readProcFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A process's environment, as NAME=value entries split at their NULs.
 std::map<std::string, std::string> environmentOf(const fs::path& process) {
     std::map<std::string, std::string> variables;
-    const std::string text = readProcFile(process / "environ");
+    const std::string text = readFile(process / "environ");
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\0', start);
@@ -45,35 +43,37 @@ std::map<std::string, std::string> environmentOf(const fs::path& process) {
     return variables;
 }
 
-std::string prefixOf(const std::map<std::string, std::string>& environment) {
-    auto prefix = environment.find("WINEPREFIX");
-    if (prefix != environment.end() && !prefix->second.empty()) {
-        return prefix->second;
-    }
-    auto home = environment.find("HOME");
-    return home != environment.end() ? home->second + "/.wine" : "";
+// Wine's prefix: WINEPREFIX, or ~/.wine without it.
+std::string prefixFrom(const std::string& winePrefix, const std::string& home) {
+    return !winePrefix.empty() ? winePrefix : home.empty() ? "" : home + "/.wine";
 }
 
-std::map<std::string, std::string> ownEnvironment() {
-    std::map<std::string, std::string> environment;
-    for (const char* name : {"WINEPREFIX", "HOME"}) {
-        if (const char* value = std::getenv(name)) {
-            environment[name] = value;
-        }
-    }
-    return environment;
+std::string valueIn(const std::map<std::string, std::string>& environment,
+                    const std::string& name) {
+    auto it = environment.find(name);
+    return it != environment.end() ? it->second : "";
+}
+
+std::string ownVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
 bool isWineDesktop(const fs::path& process) {
-    std::string command = readProcFile(process / "cmdline");
+    std::string command = readFile(process / "cmdline");
     std::transform(command.begin(), command.end(), command.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return command.find("explorer.exe") != std::string::npos &&
            command.find("/desktop") != std::string::npos;
 }
 
-// A desktop process of this prefix on another display, as "pid N, DISPLAY :M".
-std::optional<std::string> desktopElsewhere(const std::string& prefix, const std::string& display) {
+struct Desktop {
+    pid_t pid;
+    std::string what;  // "pid N, DISPLAY :M"
+};
+
+// A desktop process of this prefix on another display.
+std::optional<Desktop> desktopElsewhere(const std::string& prefix, const std::string& display) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
         const std::string pid = entry.path().filename();
@@ -82,35 +82,54 @@ std::optional<std::string> desktopElsewhere(const std::string& prefix, const std
             continue;
         }
         const auto environment = environmentOf(entry.path());
-        if (prefixOf(environment) != prefix) {
+        if (prefixFrom(valueIn(environment, "WINEPREFIX"), valueIn(environment, "HOME")) !=
+            prefix) {
             continue;
         }
-        auto its = environment.find("DISPLAY");
-        const std::string name = its != environment.end() ? its->second : "";
+        const std::string name = valueIn(environment, "DISPLAY");
         if (name != display) {
-            return "pid " + pid + (name.empty() ? ", no DISPLAY" : ", DISPLAY " + name);
+            return Desktop{static_cast<pid_t>(std::stol(pid)),
+                           "pid " + pid + (name.empty() ? ", no DISPLAY" : ", DISPLAY " + name)};
         }
     }
     return std::nullopt;
 }
 
+// Waits up to timeout for a process that is not our child to end: its pidfd becomes readable
+// then. A process already gone has no pidfd to open.
+void waitForEnd(pid_t pid, std::chrono::milliseconds timeout) {
+    // Through syscall(): Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) {
+        if (errno == ESRCH) {
+            return;
+        }
+        throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
+    }
+    pollfd ended{fd, POLLIN, 0};
+    poll(&ended, 1, static_cast<int>(timeout.count()));
+    close(fd);
+}
+
 }  // namespace
 
 void waitForWineDesktopOf(const std::string& display, std::chrono::milliseconds timeout) {
-    const std::string prefix = prefixOf(ownEnvironment());
+    const std::string prefix = prefixFrom(ownVariable("WINEPREFIX"), ownVariable("HOME"));
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const std::optional<std::string> other = desktopElsewhere(prefix, display);
+        const std::optional<Desktop> other = desktopElsewhere(prefix, display);
         if (!other) {
             return;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            throw std::runtime_error("wine's desktop process (explorer.exe, " + *other +
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            throw std::runtime_error("wine's desktop process (explorer.exe, " + other->what +
                                      ") of prefix " + prefix + " was still up after " +
                                      std::to_string(timeout.count()) + " ms; a program on " +
                                      display + " would have no screen");
         }
-        std::this_thread::sleep_for(kPollInterval);
+        waitForEnd(other->pid, left);
     }
 }
 

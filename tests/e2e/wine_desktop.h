@@ -12,6 +12,9 @@
 
 namespace e2e {
 
+// Wine's desktop process outlives its last program by a few seconds.
+constexpr std::chrono::milliseconds kWineDesktopTimeout{30000};
+
 // Waits until no desktop process of the current prefix (WINEPREFIX, or ~/.wine) runs on an X
 // display other than `display`. Throws std::runtime_error, naming the process, once timeout has
 // passed.

@@ -14,9 +14,6 @@ namespace e2e {
 // A wine prefix is made on a program's first start, which takes up to a minute.
 constexpr std::chrono::milliseconds kWineStartTimeout{60000};
 
-// Wine's desktop process outlives its last program by a few seconds.
-constexpr std::chrono::milliseconds kWineDesktopTimeout{30000};
-
 // True for a Windows program (a path ending in ".exe").
 bool isWindowsProgram(const std::string& path);
 

@@ -60,6 +60,9 @@ export async function serve(fileFor) {
 // The site folder's file for a pathname.
 export const siteFile = (site, path) => join(site, path === '/' ? 'index.html' : path.slice(1));
 
+// The window the pages are shown in, and their viewport.
+export const kViewport = { width: 1280, height: 1100, deviceScaleFactor: 1 };
+
 // Chromium as the tests run it, with any further switches; close() also removes its profile.
 export async function launchChromium(executablePath, switches = []) {
   const profile = mkdtempSync(join(tmpdir(), 'ember-chromium-'));
@@ -74,7 +77,8 @@ export async function launchChromium(executablePath, switches = []) {
     args: [
       '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--window-size=1280,1100', ...switches,
+      '--no-first-run', `--window-size=${kViewport.width},${kViewport.height}`,
+      ...switches,
     ],
   });
   return {

@@ -5,13 +5,13 @@
 
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { kViewport } from './chromium.mjs';
 
 // A program's page, opened, with every console error and page error kept; `beforeLoad(page)` runs
 // before the page loads.
 export async function openPage(ctx, path, { touch = false, viewport, beforeLoad } = {}) {
   const page = await ctx.browser.newPage();
-  await page.setViewport(viewport ?? { width: 1280, height: 1100, deviceScaleFactor: 1,
-                                        hasTouch: touch });
+  await page.setViewport(viewport ?? { ...kViewport, hasTouch: touch });
   if (beforeLoad) await beforeLoad(page);
   const errors = [];
   const log = [];
