@@ -1,11 +1,14 @@
 // Frames per second of one program page in Debian's Chromium, headless with software WebGL, beside
 // those of a floor page, for scripts/fps-web.sh:
 //
-//   node page_fps.mjs --chromium PATH --site DIR --page PROGRAM[?QUERY] --seconds N [--uncapped]
+//   node page_fps.mjs --chromium PATH --site DIR --page PROGRAM[?QUERY] --seconds N
+//                     [--from-frame F] [--uncapped]
 //
 // The page's frame meter (web/recorder/) counts the frames the program draws and the time its
 // display callbacks take: the program's WebAssembly and the WebGL calls it makes, which Chromium
-// only queues for its GPU process. After two seconds of warming up it takes N one-second figures.
+// only queues for its GPU process. Once the program has drawn F frames (a scene whose particles
+// build up over their lifetimes is measured full) and two seconds more of warming up, it takes N
+// one-second figures.
 //
 // The floor page is the least a page with that canvas can do: a canvas of the same size, shown at
 // the same place and size, with a WebGL context of the same attributes, cleared with one triangle
@@ -31,15 +34,19 @@ const { values: args } = parseArgs({
     site: { type: 'string' },
     page: { type: 'string' },
     seconds: { type: 'string', default: '10' },
+    'from-frame': { type: 'string', default: '0' },
     uncapped: { type: 'boolean', default: false },
   },
 });
 const seconds = Number(args.seconds);
+const fromFrame = Number(args['from-frame']);
 
-// The page's frame meter after two seconds of warming up: n one-second differences.
-const sample = (page, n) => page.evaluate(async (n) => {
+// The page's frame meter once it has counted `from` frames, after two seconds of warming up: n
+// one-second differences.
+const sample = (page, n, from = 0) => page.evaluate(async (n, from) => {
   const meter = window.emberFrameMeter;
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  while (meter.frames < from) await new Promise((resolve) => requestAnimationFrame(resolve));
   await sleep(2000);
   const taken = [];
   let last = { frames: meter.frames, displayMs: meter.displayMs, at: performance.now() };
@@ -51,7 +58,7 @@ const sample = (page, n) => page.evaluate(async (n) => {
     last = now;
   }
   return taken;
-}, n);
+}, n, from);
 
 function summary(samples) {
   const rates = samples.map((s) => (s.frames * 1000) / s.ms);
@@ -136,7 +143,7 @@ try {
   await page.goto(`${server.origin}/${program}.html${query ? '?' + query : ''}`,
     { waitUntil: 'load' });
   await page.waitForSelector('body[data-state="running"]', { timeout: 60000 });
-  const scene = summary(await sample(page, seconds));
+  const scene = summary(await sample(page, seconds, fromFrame));
   const canvas = await canvasOf(page);
   await page.close();
 

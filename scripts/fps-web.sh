@@ -9,7 +9,10 @@
 # (its WebAssembly and the WebGL calls it queues) and outside it (the browser and its GPU
 # process), then the floor: a page with the same canvas that only clears it and draws one
 # triangle a frame, measured right after the program in the same browser, and the program's rate
-# over the floor's. The goal is a ratio of 0.95 or more in every scene.
+# over the floor's. The goal is a ratio of 0.95 or more in every scene. The page's figures of the
+# fire scenes start at frame 1800, once the flames that the emitters have spawned since the start
+# (they live up to about 1750 steps, one step a frame) are all there; the desktop's figures, as
+# fps.sh takes them, start at the first frame.
 # --uncapped lifts the browser's 60 Hz pacing on both pages: the rates then show what a frame
 # costs (a program's uncapped rate over the floor's is not what a visitor sees). The machine's
 # load counts on both sides alike: compare within one run.
@@ -32,12 +35,12 @@ seconds="${1:-10}"
 cd "$repo"
 
 fires="1:3,1:5,2:mouse=-300/-720"
-# name | program | fps.sh options | page address
+# name | program | fps.sh options | page address | the page's first frame measured
 scenes=(
-  "emberfield|emberfield||emberfield"
-  "emberfield, 16 fires|emberfield|--keys $fires|emberfield?keys=$fires&frame=1000000"
-  "emberloom, burning|emberloom||emberloom"
-  "plainloom|plainloom||plainloom"
+  "emberfield|emberfield||emberfield|1800"
+  "emberfield, 16 fires|emberfield|--keys $fires|emberfield?keys=$fires&frame=1000000|1800"
+  "emberloom, burning|emberloom||emberloom|0"
+  "plainloom|plainloom||plainloom|0"
 )
 
 # Both builds, and puppeteer-core as the browser tests pin it.
@@ -52,12 +55,12 @@ chromium=$(command -v chromium || command -v chromium-browser) || {
 
 failed=0
 for scene in "${scenes[@]}"; do
-  IFS='|' read -r name program options address <<<"$scene"
+  IFS='|' read -r name program options address from_frame <<<"$scene"
   # shellcheck disable=SC2086  # the options are words
   desktop=$(scripts/fps.sh --build-dir build/release $options "$seconds" "$program" 2>&1) ||
     failed=1
   web=$(node bench/page_fps.mjs --chromium "$chromium" --site build/web --page "$address" \
-    --seconds "$seconds" "${uncapped[@]}" 2>&1) || failed=1
+    --seconds "$seconds" --from-frame "$from_frame" "${uncapped[@]}" 2>&1) || failed=1
   echo "$name"
   echo "  desktop: ${desktop#"$program": }"
   echo "  browser: $web"
