@@ -221,31 +221,99 @@ export async function expectTurnAndBack(ctx, page, right, back) {
 }
 
 // The fire pixels of the part of the canvas where the fires stand as the eye flies towards them
-// (x 300 to 730, y 250 down to the bottom): their count and their base (the lowest row). Read
-// from a screenshot of that part alone, which takes a fraction of a full frame's read-back: the
-// eye moves on while a frame is read.
+// (x 300 to 730, y 250 down to the bottom): their count and their base (the lowest row). Read in
+// the page, from the canvas itself: the eye moves on while a screenshot is taken and sent.
 const kFlightRegion = { x: 300, y: 250, width: 430, height: 518 };
-export const fireInFlightRegion = async (page) => measure(await frame(page, kFlightRegion), isFire);
 
-// Holds a movement key (`press` / `release`) until the eye has come closer to the fires: their base
-// drops on screen by 10 pixels or more. W moves the eye by wall time (the camera's timer, about 13
-// units a second), not by frames, so the hold ends on what the frames show, read as quickly as
-// they come, long before the eye could fly the 10 units to the fires.
-export async function flyCloser(ctx, page, press, release) {
+// In the page: { count, maxY } of the pixels of `region` of the canvas that pass the test whose
+// source is `testSource`. Called in an animation frame in which the program drew, after it drew:
+// the canvas is read before the browser shows (and clears) what was drawn.
+function fireInRegionInPage(region, testSource) {
+  const test = new Function(`return (${testSource})`)();
+  const { x, y, width, height } = region;
+  const scratch = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+  scratch.drawImage(document.getElementById('canvas'), x, y, width, height, 0, 0, width, height);
+  const rgba = scratch.getImageData(0, 0, width, height).data;
+  let count = 0;
+  let maxY = -1;
+  for (let i = 0; i < rgba.length; i += 4) {
+    if (!test([rgba[i], rgba[i + 1], rgba[i + 2]])) continue;
+    count++;
+    maxY = y + Math.floor(i / 4 / width);
+  }
+  return { count, maxY };
+}
+
+// In the page: calls `onFrame()` in each animation frame in which the program has drawn a new
+// frame, from the next one on, until it returns true. An animation frame callback asked for now
+// runs after the program's own in every later frame, as the program asks for its next one first.
+function eachDrawnFrameInPage(onFrame) {
+  const meter = window.emberFrameMeter;
+  let seen = meter.frames;
+  const step = () => {
+    if (meter.frames !== seen) {
+      seen = meter.frames;
+      if (onFrame()) return;
+    }
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);
+}
+
+export const fireInFlightRegion = (page) =>
+  page.evaluate((region, testSource, readSource, eachSource) => {
+    const read = new Function(`return (${readSource})`)();
+    const each = new Function(`return (${eachSource})`)();
+    return new Promise((resolve) => each(() => {
+      resolve(read(region, testSource));
+      return true;
+    }));
+  }, kFlightRegion, isFire.toString(), fireInRegionInPage.toString(),
+  eachDrawnFrameInPage.toString());
+
+// In the page: after `press(arg)`, reads each frame the program draws until the fires' base is 10
+// pixels or more below `base`, then runs `release(arg)` at once, in the same animation frame.
+// Either function may be absent (its source an empty string). 'closer', or 'no' after `frames`
+// drawn frames without it.
+function flyInPage(region, testSource, readSource, eachSource, base, some, frames, pressSource,
+                   releaseSource, arg) {
+  const read = new Function(`return (${readSource})`)();
+  const each = new Function(`return (${eachSource})`)();
+  const press = pressSource ? new Function(`return (${pressSource})`)() : () => {};
+  const release = releaseSource ? new Function(`return (${releaseSource})`)() : () => {};
+  press(arg);
+  const until = window.emberFrameMeter.frames + frames;
+  return new Promise((resolve) => each(() => {
+    const now = read(region, testSource);
+    const closer = now.count >= some && now.maxY >= base + 10;
+    if (!closer && window.emberFrameMeter.frames < until) return false;
+    release(arg);
+    resolve(closer ? 'closer' : 'no');
+    return true;
+  }));
+}
+
+// Holds a movement key until the eye has come closer to the fires: their base drops on screen by
+// 10 pixels or more. W moves the eye by wall time (the camera's timer, about 13 units a second),
+// not by frames, and the fires are about 10 units away, so the hold ends on the first frame that
+// shows the drop, seen in the page itself. `press` and `release` run either outside the page
+// (`{ press, release }`: input sent to the browser, one round trip each) or in it
+// (`{ pressInPage, releaseInPage, arg }`: functions run in the page with `arg`, the release in the
+// animation frame that sees the drop). Resolves to the fires' base before the flight.
+export async function flyCloser(ctx, page, { press, release, pressInPage, releaseInPage, arg }) {
   await waitForFrame(ctx, page, 'the fires', (f) => measure(f, isFire).count >= kSomeFire);
   const { maxY: base } = await fireInFlightRegion(page);
-  const until = (await framesDrawn(page)) + 600;
-  await press();
+  if (press) await press();
+  let flown;
   try {
-    for (;;) {
-      const now = await fireInFlightRegion(page);
-      if (now.count >= kSomeFire && now.maxY >= base + 10) break;
-      if ((await framesDrawn(page)) >= until) {
-        throw new Error(`the eye did not come closer in 600 frames (fires' base ${base})`);
-      }
-    }
+    flown = await page.evaluate(flyInPage, kFlightRegion, isFire.toString(),
+      fireInRegionInPage.toString(), eachDrawnFrameInPage.toString(), base, kSomeFire, 600, pressInPage?.toString() ?? '',
+      releaseInPage?.toString() ?? '', arg);
   } finally {
-    await release();
+    if (release) await release();
+  }
+  if (flown !== 'closer') {
+    throw new Error(`the eye did not come closer in 600 frames (fires' base ${base})`);
   }
   return base;
 }

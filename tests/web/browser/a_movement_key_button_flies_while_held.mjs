@@ -6,7 +6,8 @@ export default async function (ctx) {
   const { page } = opened;
   const button = await (await page.$('#keys button[data-key="W"]')).boundingBox();
   await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
-  const base = await flyCloser(ctx, page, () => page.mouse.down(), () => page.mouse.up());
+  const base = await flyCloser(ctx, page, { press: () => page.mouse.down(),
+                                            release: () => page.mouse.up() });
   await expectFlightStopped(page, base, 'the W button held and let go');
   noErrors(opened);
 }
