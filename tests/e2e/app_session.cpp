@@ -88,17 +88,24 @@ bool AppSession::grab() {
 }
 
 bool AppSession::waitFor(const std::function<bool(const Image&)>& condition,
-                         std::chrono::milliseconds timeout) {
+                         std::chrono::milliseconds timeout, long frames) {
     const auto start = std::chrono::steady_clock::now();
-    const long enoughFrames = frames_->frames() + kWaitFrames;
+    long seen = frames_->frames();
+    const long enoughFrames = seen + frames;
+    auto lastDrawn = start;
     for (;;) {
         if (grab() && condition(frame_)) {
             return true;
         }
         // Read at every turn: a read counts at most one frame.
-        const bool enoughDrawn = frames_->frames() >= enoughFrames;
-        const auto waited = std::chrono::steady_clock::now() - start;
-        if ((waited >= timeout && enoughDrawn) || waited >= timeout * kWaitLimit) {
+        const long drawn = frames_->frames();
+        const auto now = std::chrono::steady_clock::now();
+        if (drawn != seen) {
+            seen = drawn;
+            lastDrawn = now;
+        }
+        if ((now - start >= timeout && drawn >= enoughFrames) ||
+            now - lastDrawn >= timeout * kWaitLimit) {
             return false;
         }
         std::this_thread::sleep_for(kPollInterval);
@@ -145,7 +152,9 @@ std::string AppSession::report(const std::string& tag) {
         (std::filesystem::path(outputDir()) / "screenshots" / (name_ + "-" + tag + ".png"))
             .string();
     std::string shot = writePng(path, frame_) ? "screenshot: " + path : "no screenshot";
-    std::string text = shot + "; program " + app_.exitDescription();
+    // How far the program got: a wait that ran out on a slow machine shows few frames.
+    std::string text = shot + "; " + std::to_string(frames_->frames()) + " frames drawn; program " +
+                       app_.exitDescription();
     std::string errors = app_.errors();
     if (!errors.empty()) {
         text += "; stderr: " + tail(errors, 400);

@@ -22,7 +22,8 @@ namespace e2e {
 constexpr std::chrono::milliseconds kWaitTimeout{15000};
 // The scenes advance one step per drawn frame, so a wait on a frame's condition also lasts until
 // the window has shown this many frames since it began, however slowly the machine draws them;
-// only a program that stops drawing altogether fails at the wait's time-out times kWaitLimit.
+// only a window that shows no new frame for the wait's time-out times kWaitLimit (a program that
+// stopped drawing) ends it sooner.
 constexpr long kWaitFrames = 200;
 constexpr int kWaitLimit = 4;
 
@@ -49,10 +50,11 @@ public:
     bool grab();
 
     // Reads frames every ~20 ms until condition holds for one (true), or (false) once the
-    // timeout has passed and the window has shown kWaitFrames frames since the wait began.
-    // frame() is then the last frame read.
+    // timeout has passed and the window has shown `frames` frames since the wait began (a
+    // condition that takes the scene more steps than kWaitFrames asks for them). frame() is then
+    // the last frame read.
     bool waitFor(const std::function<bool(const Image&)>& condition,
-                 std::chrono::milliseconds timeout = kWaitTimeout);
+                 std::chrono::milliseconds timeout = kWaitTimeout, long frames = kWaitFrames);
     // Like waitFor, but the condition must hold in every frame read over `hold` in a row: the
     // scene has settled in that state rather than passing through it.
     bool waitForSteady(const std::function<bool(const Image&)>& condition,

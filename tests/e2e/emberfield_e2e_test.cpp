@@ -388,10 +388,17 @@ TEST_F(EmberfieldTest, KeyZeroBlowsTheSmokeSidewaysUntilPressedAgain) {
         return measure(frame, isSmoke, kBelowText).meanX >= calm.meanX + 60;
     })) << s.report("wind-on");
 
+    // Smoke blown before the wind dropped drifts on until it rises out of view or dies: the
+    // longest-lived flame of the big fire (rate 8000) lives 2 * ln(8000) * 100, under 1800 steps,
+    // so the wait lasts that many frames before it gives up. It rarely takes more than 300.
+    constexpr long kLongestFlameLife = 1800;
     s.tap("0");
-    EXPECT_TRUE(s.waitFor([&](const Image& frame) {
-        return measure(frame, isSmoke, kBelowText).meanX <= calm.meanX + 15;
-    })) << s.report("wind-off");
+    EXPECT_TRUE(s.waitFor(
+        [&](const Image& frame) {
+            return measure(frame, isSmoke, kBelowText).meanX <= calm.meanX + 15;
+        },
+        kWaitTimeout, kLongestFlameLife))
+        << s.report("wind-off");
 }
 
 TEST_F(EmberfieldTest, KeysOneAndTwoMoveTheBigFire) {
