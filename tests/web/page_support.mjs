@@ -271,23 +271,23 @@ export const fireInFlightRegion = (page) =>
   }, kFlightRegion, isFire.toString(), fireInRegionInPage.toString(),
   eachDrawnFrameInPage.toString());
 
-// In the page: after `press(arg)`, reads each frame the program draws until the fires' base is 10
-// pixels or more below `base`, then runs `release(arg)` at once, in the same animation frame.
-// Either function may be absent (its source an empty string). 'closer', or 'no' after `frames`
-// drawn frames without it.
+// In the page: after `press()`, reads each frame the program draws until the fires' base is 10
+// pixels or more below `base`, then runs `release()` at once, in the same animation frame. Either
+// function may be absent (its source an empty string). 'closer', or 'no' after `frames` drawn
+// frames without it.
 function flyInPage(region, testSource, readSource, eachSource, base, some, frames, pressSource,
-                   releaseSource, arg) {
+                   releaseSource) {
   const read = new Function(`return (${readSource})`)();
   const each = new Function(`return (${eachSource})`)();
   const press = pressSource ? new Function(`return (${pressSource})`)() : () => {};
   const release = releaseSource ? new Function(`return (${releaseSource})`)() : () => {};
-  press(arg);
+  press();
   const until = window.emberFrameMeter.frames + frames;
   return new Promise((resolve) => each(() => {
     const now = read(region, testSource);
     const closer = now.count >= some && now.maxY >= base + 10;
     if (!closer && window.emberFrameMeter.frames < until) return false;
-    release(arg);
+    release();
     resolve(closer ? 'closer' : 'no');
     return true;
   }));
@@ -298,22 +298,23 @@ function flyInPage(region, testSource, readSource, eachSource, base, some, frame
 // not by frames, and the fires are about 10 units away, so the hold ends on the first frame that
 // shows the drop, seen in the page itself. `press` and `release` run either outside the page
 // (`{ press, release }`: input sent to the browser, one round trip each) or in it
-// (`{ pressInPage, releaseInPage, arg }`: functions run in the page with `arg`, the release in the
-// animation frame that sees the drop). Resolves to the fires' base before the flight.
-export async function flyCloser(ctx, page, { press, release, pressInPage, releaseInPage, arg }) {
+// (`{ pressInPage, releaseInPage }`: functions run in the page, the release in the animation frame
+// that sees the drop). Resolves to the fires' base before the flight.
+export async function flyCloser(ctx, page, { press, release, pressInPage, releaseInPage }) {
+  const kFlightFrames = 600;
   await waitForFrame(ctx, page, 'the fires', (f) => measure(f, isFire).count >= kSomeFire);
   const { maxY: base } = await fireInFlightRegion(page);
   if (press) await press();
   let flown;
   try {
     flown = await page.evaluate(flyInPage, kFlightRegion, isFire.toString(),
-      fireInRegionInPage.toString(), eachDrawnFrameInPage.toString(), base, kSomeFire, 600, pressInPage?.toString() ?? '',
-      releaseInPage?.toString() ?? '', arg);
+      fireInRegionInPage.toString(), eachDrawnFrameInPage.toString(), base, kSomeFire,
+      kFlightFrames, pressInPage?.toString() ?? '', releaseInPage?.toString() ?? '');
   } finally {
     if (release) await release();
   }
   if (flown !== 'closer') {
-    throw new Error(`the eye did not come closer in 600 frames (fires' base ${base})`);
+    throw new Error(`the eye did not come closer in ${kFlightFrames} frames (fires' base ${base})`);
   }
   return base;
 }
