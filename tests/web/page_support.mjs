@@ -88,19 +88,9 @@ export async function waitBrowserFrames(page, count) {
   }), count);
 }
 
-// The canvas as it is on screen, or only its part `region` ({ x, y, width, height } in canvas
-// pixels): { x0, y0, width, height, png, at(x, y) -> [r, g, b] }, with x and y in canvas pixels.
-export async function frame(page, region) {
-  const canvas = await page.$('#canvas');
-  let png;
-  if (region) {
-    const box = await canvas.boundingBox();
-    png = await page.screenshot({
-      clip: { ...region, x: box.x + region.x, y: box.y + region.y }, encoding: 'base64',
-    });
-  } else {
-    png = await canvas.screenshot({ encoding: 'base64' });
-  }
+// The canvas as it is on screen: { width, height, png, at(x, y) -> [r, g, b] }.
+export async function frame(page) {
+  const png = await (await page.$('#canvas')).screenshot({ encoding: 'base64' });
   const { width, height, pixels } = await page.evaluate(async (data) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
@@ -116,12 +106,10 @@ export async function frame(page, region) {
     return { width: image.width, height: image.height, pixels: btoa(text) };
   }, png);
   const rgba = Buffer.from(pixels, 'base64');
-  const x0 = region?.x ?? 0;
-  const y0 = region?.y ?? 0;
   return {
-    x0, y0, width, height, png,
+    width, height, png,
     at: (x, y) => {
-      const i = ((y - y0) * width + (x - x0)) * 4;
+      const i = (y * width + x) * 4;
       return [rgba[i], rgba[i + 1], rgba[i + 2]];
     },
   };
@@ -145,11 +133,10 @@ export const kFrameRateText = [15, 5, 110, 28];
 export const kSomeFire = 100;
 
 // Count, bounds and mean position of the pixels that pass `test` in [x0, x1) x [y0, y1).
-export function measure(f, test,
-  [x0, y0, x1, y1] = [f.x0, f.y0, f.x0 + f.width, f.y0 + f.height]) {
+export function measure(f, test, [x0, y0, x1, y1] = [0, 0, f.width, f.height]) {
   const s = { count: 0, minX: Infinity, maxX: -1, maxY: -1, sumX: 0, sumY: 0 };
-  for (let y = Math.max(y0, f.y0); y < Math.min(y1, f.y0 + f.height); y++) {
-    for (let x = Math.max(x0, f.x0); x < Math.min(x1, f.x0 + f.width); x++) {
+  for (let y = y0; y < Math.min(y1, f.height); y++) {
+    for (let x = x0; x < Math.min(x1, f.width); x++) {
       if (!test(f.at(x, y))) continue;
       s.count++;
       s.minX = Math.min(s.minX, x);
