@@ -218,7 +218,7 @@ public:
           x_(server_.display()),
           frames_(counterPath_),
           random_(options.seed) {
-        window_ = x_.waitForWindow(title, kWindowTimeout);
+        window_ = x_.waitForWindow(title, kWindowTimeout, [this] { return app_.running(); });
         if (window_ == 0) {
             throw std::runtime_error("no window titled " + title + "; program " +
                                      app_.exitDescription() + "\n" + app_.errors());

@@ -1,6 +1,7 @@
 #include "app_session.h"
 
 #include "png_writer.h"
+#include "wine_desktop.h"
 #include "wine_programs.h"
 
 #include <cstdlib>
@@ -14,6 +15,8 @@ namespace e2e {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{20};
+// Starts of a Windows program, when the first found a wine desktop of another display.
+constexpr int kWineStarts = 2;
 
 std::string logBase(const std::string& name) {
     std::filesystem::path dir = std::filesystem::path(outputDir()) / "logs";
@@ -50,13 +53,26 @@ AppSession::AppSession(const std::string& programPath, const std::string& title,
                        const std::string& name, StdoutTo stdoutTo)
     : name_(name),
       server_(XServer::findExecutable(), logBase(name) + ".xvfb.log"),
-      app_(programPath, server_.display(), logBase(name), stdoutTo, programEnvironment()),
       x_(server_.display()) {
-    window_ =
-        x_.waitForWindow(title, isWindowsProgram(programPath) ? kWineStartTimeout : kWaitTimeout);
-    if (window_ == 0) {
-        throw std::runtime_error("no window titled \"" + title + "\" appeared; program " +
-                                 app_.exitDescription() + "; stderr: " + tail(app_.errors(), 400));
+    const bool underWine = isWindowsProgram(programPath);
+    for (int start = 1;; ++start) {
+        app_ = std::make_unique<AppProcess>(programPath, server_.display(), logBase(name), stdoutTo,
+                                            programEnvironment());
+        window_ = x_.waitForWindow(title, underWine ? kWineStartTimeout : kWaitTimeout,
+                                   [this] { return app_->running(); });
+        if (window_ != 0) {
+            break;
+        }
+        // Wine's desktop process is shared: one of another display that came up after the
+        // program's start checked for it (a late one of wine's boot) leaves the program no
+        // screen. That is wine's, not the program's; it starts again once that desktop is gone.
+        const std::string desktop = underWine ? wineDesktopElsewhere(server_.display()) : "";
+        if (desktop.empty() || start == kWineStarts) {
+            throw std::runtime_error(
+                "no window titled \"" + title + "\" appeared; program " + app_->exitDescription() +
+                "; stderr: " + tail(app_->errors(), 400) + (desktop.empty() ? "" : "; " + desktop));
+        }
+        app_.reset();
     }
     frames_ = x_.countFrames(window_);
 }
@@ -137,7 +153,7 @@ bool AppSession::waitForOutput(
     std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (condition(app_.outputLines())) {
+        if (condition(app_->outputLines())) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -154,8 +170,8 @@ std::string AppSession::report(const std::string& tag) {
     std::string shot = writePng(path, frame_) ? "screenshot: " + path : "no screenshot";
     // How far the program got: a wait that ran out on a slow machine shows few frames.
     std::string text = shot + "; " + std::to_string(frames_->frames()) + " frames drawn; program " +
-                       app_.exitDescription();
-    std::string errors = app_.errors();
+                       app_->exitDescription();
+    std::string errors = app_->errors();
     if (!errors.empty()) {
         text += "; stderr: " + tail(errors, 400);
     }

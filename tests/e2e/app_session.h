@@ -35,7 +35,7 @@ public:
     AppSession(const std::string& programPath, const std::string& title, const std::string& name,
                StdoutTo stdoutTo = StdoutTo::File);
 
-    AppProcess& app() { return app_; }
+    AppProcess& app() { return *app_; }
     XClient& x() { return x_; }
     WindowId window() const { return window_; }
 
@@ -71,8 +71,8 @@ public:
 private:
     std::string name_;
     XServer server_;
-    AppProcess app_;
     XClient x_;
+    std::unique_ptr<AppProcess> app_;
     WindowId window_ = 0;
     std::unique_ptr<FrameCounter> frames_;
     Image frame_;

@@ -133,4 +133,10 @@ void waitForWineDesktopOf(const std::string& display, std::chrono::milliseconds 
     }
 }
 
+std::string wineDesktopElsewhere(const std::string& display) {
+    const std::string prefix = prefixFrom(ownVariable("WINEPREFIX"), ownVariable("HOME"));
+    const std::optional<Desktop> other = desktopElsewhere(prefix, display);
+    return other ? "wine's desktop process (" + other->what + ") is up" : "";
+}
+
 }  // namespace e2e

@@ -20,4 +20,8 @@ constexpr std::chrono::milliseconds kWineDesktopTimeout{30000};
 // passed.
 void waitForWineDesktopOf(const std::string& display, std::chrono::milliseconds timeout);
 
+// "wine's desktop process (pid N, DISPLAY :M) is up" for a desktop of the current prefix on a
+// display other than `display`; empty when there is none.
+std::string wineDesktopElsewhere(const std::string& display);
+
 }  // namespace e2e

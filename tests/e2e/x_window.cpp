@@ -89,13 +89,14 @@ WindowId XClient::findWindow(const std::string& title) {
     return findBelow(display_, DefaultRootWindow(display_), title);
 }
 
-WindowId XClient::waitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+WindowId XClient::waitForWindow(const std::string& title, std::chrono::milliseconds timeout,
+                                const std::function<bool()>& worthWaiting) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (WindowId window = findWindow(title)) {
             return window;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline || !worthWaiting()) {
             return 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

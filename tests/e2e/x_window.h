@@ -6,6 +6,7 @@
 #include "image.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,8 +38,10 @@ public:
 
     // A viewable window titled title, or 0 when there is none yet.
     WindowId findWindow(const std::string& title);
-    // Polls findWindow until timeout; 0 when the window did not show.
-    WindowId waitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // Polls findWindow until timeout, or until worthWaiting() turns false (the program that would
+    // show it has ended); 0 when the window did not show.
+    WindowId waitForWindow(const std::string& title, std::chrono::milliseconds timeout,
+                           const std::function<bool()>& worthWaiting);
     // Size and place on the screen; all 0 when the window is gone.
     WindowGeometry geometry(WindowId window);
 
