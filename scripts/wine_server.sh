@@ -13,22 +13,3 @@ trap "\"$wineserver\" -k 2>/dev/null || true" EXIT
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p >/dev/null 2>&1 </dev/null
 "$wine" wineboot --init >/dev/null 2>&1 </dev/null
-# The boot leaves wine's desktop process (explorer.exe /desktop) up for a second or so, on no X
-# display. A program started meanwhile would join it and find no screen ("Failed to create a
-# window"), so the tests start once it has gone.
-wine_boot_desktops() {
-  local pid
-  for pid in $(pgrep -f 'explorer\.exe /desktop'); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
-      echo "$pid"
-  done
-}
-for _ in 1 2 3; do
-  desktops=$(wine_boot_desktops)
-  [ -n "$desktops" ] || break
-  for pid in $desktops; do
-    timeout 60 tail --pid="$pid" -s 0.1 -f /dev/null ||
-      { echo "wine_server.sh: wine's desktop process $pid did not end after the boot" >&2; exit 1; }
-  done
-done
-unset desktops pid

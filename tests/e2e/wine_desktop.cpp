@@ -59,6 +59,11 @@ std::string ownVariable(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// The prefix that the wine this program starts uses.
+std::string ownPrefix() {
+    return prefixFrom(ownVariable("WINEPREFIX"), ownVariable("HOME"));
+}
+
 bool isWineDesktop(const fs::path& process) {
     std::string command = readFile(process / "cmdline");
     std::transform(command.begin(), command.end(), command.begin(),
@@ -114,7 +119,7 @@ void waitForEnd(pid_t pid, std::chrono::milliseconds timeout) {
 }  // namespace
 
 void waitForWineDesktopOf(const std::string& display, std::chrono::milliseconds timeout) {
-    const std::string prefix = prefixFrom(ownVariable("WINEPREFIX"), ownVariable("HOME"));
+    const std::string prefix = ownPrefix();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const std::optional<Desktop> other = desktopElsewhere(prefix, display);
@@ -134,8 +139,7 @@ void waitForWineDesktopOf(const std::string& display, std::chrono::milliseconds 
 }
 
 std::string wineDesktopElsewhere(const std::string& display) {
-    const std::string prefix = prefixFrom(ownVariable("WINEPREFIX"), ownVariable("HOME"));
-    const std::optional<Desktop> other = desktopElsewhere(prefix, display);
+    const std::optional<Desktop> other = desktopElsewhere(ownPrefix(), display);
     return other ? "wine's desktop process (" + other->what + ") is up" : "";
 }
 
