@@ -19,6 +19,8 @@ using std::chrono::milliseconds;
 
 // How long a state must last to count as settled rather than passed through.
 constexpr milliseconds kSettled{300};
+// Frames read to find where the fires stand.
+constexpr int kCentreFrames = 8;
 
 // Where the pointer is parked, in window coordinates: half the width, on both axes.
 constexpr int kParkX = 512;
@@ -102,30 +104,42 @@ protected:
             hold);
     }
 
-    // Waits until the fires' centre has stood still for a while and returns it.
+    // Waits until the fires' centre has stood still for a while, over kCentreFrames frames read at
+    // least, and returns its mean over them: one frame's centre flickers with the flames by up to
+    // five pixels, and a turn measured from two single frames was off by eight.
     static double steadyCentre(AppSession& s) {
-        double centre = -100;
+        double first = -100;
+        double sum = 0;
+        int frames = 0;
         bool steady = s.waitForSteady(
             [&](const Image& frame) {
                 PixelStats fire = measure(frame, isFire);
-                bool same = fire.count >= kSomeFire && std::abs(fire.meanX - centre) <= 5;
-                centre = fire.count >= kSomeFire && !same ? fire.meanX : centre;
-                return same;
+                if (fire.count < kSomeFire || std::abs(fire.meanX - first) > 5) {
+                    first = fire.count < kSomeFire ? -100 : fire.meanX;
+                    sum = 0;
+                    frames = 0;
+                }
+                sum += fire.meanX;
+                ++frames;
+                return frames >= kCentreFrames;
             },
             kSettled);
         EXPECT_TRUE(steady) << "the fires did not come to rest; " << s.report("steady-centre");
-        return centre;
+        return frames > 0 ? sum / frames : first;
     }
 
     // Moves the mouse dx pixels right and returns how far the fires moved left on screen; then
-    // checks that the program parked the pointer at (parkX, parkY) and turns the view back.
+    // checks that the program parked the pointer at (parkX, parkY) and turns the view back. The
+    // fires' own centre drifts by a few pixels while their flames build up: measured before the
+    // turn and after the turn back, its mean takes a steady drift out of the shift.
     double turnFor(AppSession& s, int dx, int parkX, int parkY) {
         const double before = steadyCentre(s);
         s.x().movePointerBy(dx, 0);
-        const double shift = before - steadyCentre(s);
+        const double turned = steadyCentre(s);
         expectPointerAt(s, parkX, parkY, "after the turn");
         moveMouse(s, -dx, 0, parkX, parkY);
-        return shift;
+        const double back = steadyCentre(s);
+        return (before + back) / 2 - turned;
     }
 
     // Holds key until condition holds for a frame, then lets it go.
