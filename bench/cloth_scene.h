@@ -8,6 +8,7 @@
 #include "cloth.h"
 #include "r_emtHandler.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 // What the program has before its first frame: a fresh random stream and an empty collection.
 inline std::unique_ptr<r_emtHandler> programStart() {

@@ -1,5 +1,9 @@
 #include "random_source.h"
 
+#include <cstdint>
+
+#include "random_source_testing.h"
+
 namespace {
 std::uint32_t state = 1;
 std::uint64_t draws = 0;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 // The one stream of random integers that every part of a program draws from, in the order in
 // which the parts run. It starts from a fixed state and is never reseeded by the programs, so
 // every run of a program draws the same sequence.
@@ -14,9 +12,3 @@ constexpr int kRandomMax = 32767;  // largest value a draw can yield
 
 // Next number of the stream, 0 to kRandomMax inclusive.
 int randomDraw();
-
-// Tests only: put the stream back to its start state and zero the draw count.
-void randomRestart();
-
-// Tests only: draws made since the start or the last restart.
-std::uint64_t randomDrawCount();

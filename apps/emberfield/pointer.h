@@ -23,6 +23,3 @@ void pointerRead(int* x, int* y);
 // Parks the pointer at (x, y), or where the window shows (see above): forgets the movement seen
 // so far and moves the real pointer unless it rests at the park already.
 void pointerMove(int x, int y);
-
-// Tests only: forget everything, as at program start.
-void pointerReset();

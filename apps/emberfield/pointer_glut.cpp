@@ -17,7 +17,8 @@
 
 #include "elapsed_clock.h"
 #include "park_point.h"
-#include "pointer_glut.h"
+#include "pointer.h"
+#include "pointer_glut_testing.h"
 
 namespace {
 

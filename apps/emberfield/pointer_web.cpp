@@ -15,6 +15,7 @@
 #include <emscripten/html5.h>
 
 #include "pointer.h"
+#include "pointer_testing.h"
 
 namespace {
 

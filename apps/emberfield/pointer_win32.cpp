@@ -15,6 +15,7 @@
 
 #include "park_point.h"
 #include "pointer.h"
+#include "pointer_testing.h"
 
 namespace {
 

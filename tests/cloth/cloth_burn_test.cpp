@@ -10,6 +10,7 @@
 #include "cloth_scene.h"
 #include "r_emt.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 namespace {
 

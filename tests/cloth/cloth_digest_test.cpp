@@ -7,6 +7,7 @@
 
 #include "cloth_scene.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 #include "state_digest.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "cloth_scene.h"
 #include "gl_recorder.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 static_assert(!Cloth::igniteOnReset, "built against the cloth that never burns");
 

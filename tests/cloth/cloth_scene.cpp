@@ -4,6 +4,7 @@
 
 #include "gl_recorder.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 ClothScene::ClothScene(int layout) {
     randomRestart();

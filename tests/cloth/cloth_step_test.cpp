@@ -12,6 +12,7 @@
 #include "gl_recorder.h"
 #include "r_emt.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 namespace {
 

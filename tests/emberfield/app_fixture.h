@@ -9,8 +9,9 @@
 #include "fake_mouse.h"
 #include "fake_window_focus.h"
 #include "gl_recorder.h"
-#include "pointer_glut.h"
+#include "pointer_glut_testing.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 // The fire scene started as its main() starts it, against the GL stand-in (whose main loop
 // returns at once). The program keeps its state in one value and frees nothing, so the fixture

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "gl_recorder.h"
-#include "pointer_glut.h"
+#include "pointer_glut_testing.h"
 
 // The display server's side of the pointer, as the pointer layer sees it: the real pointer moves
 // at once, its motion events queue up and reach the motion callback only on deliver(). A warp the

@@ -6,7 +6,7 @@
 
 #include "fake_mouse.h"
 #include "gl_recorder.h"
-#include "pointer_glut.h"
+#include "pointer_glut_testing.h"
 #include "pointer_read_check.h"
 
 namespace {

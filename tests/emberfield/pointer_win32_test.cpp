@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "pointer.h"
+#include "pointer_testing.h"
 #include "pointer_read_check.h"
 
 namespace {

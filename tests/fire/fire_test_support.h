@@ -13,6 +13,7 @@
 #include "r_emt.h"
 #include "random_preview.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 namespace firetest {
 

@@ -13,6 +13,7 @@
 #include "gl_recorder.h"
 #include "loom_app.h"
 #include "random_source.h"
+#include "random_source_testing.h"
 
 constexpr bool kPlain = LOOM_PLAIN_VARIANT != 0;
 

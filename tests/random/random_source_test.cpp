@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "random_source.h"
+#include "random_source_testing.h"
 
 // The stream's first numbers follow from state 1 under x = x * 214013 + 2531011 (mod 2^32).
 TEST(RandomSource, FirstDrawsFollowTheRule) {

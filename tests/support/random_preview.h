@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "random_source.h"
+#include "random_source_testing.h"
 
 // The stream from its start state, independent of the shared one.
 class StreamCopy {
