@@ -128,22 +128,20 @@ bool AppSession::waitFor(const std::function<bool(const Image&)>& condition,
     }
 }
 
-bool AppSession::waitForSteady(const std::function<bool(const Image&)>& condition,
-                               std::chrono::milliseconds hold, std::chrono::milliseconds timeout) {
-    std::chrono::steady_clock::time_point heldSince;
-    bool holding = false;
+bool AppSession::waitForSteady(const std::function<bool(const Image&)>& condition, long holdFrames,
+                               std::chrono::milliseconds timeout) {
+    long heldFrom = -1;  // the frame count when the condition began to hold
     return waitFor(
         [&](const Image& frame) {
-            auto now = std::chrono::steady_clock::now();
+            const long drawn = frames_->frames();
             if (!condition(frame)) {
-                holding = false;
+                heldFrom = -1;
                 return false;
             }
-            if (!holding) {
-                holding = true;
-                heldSince = now;
+            if (heldFrom < 0) {
+                heldFrom = drawn;
             }
-            return now - heldSince >= hold;
+            return drawn - heldFrom >= holdFrames;
         },
         timeout);
 }

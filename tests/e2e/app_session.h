@@ -55,10 +55,10 @@ public:
     // the last frame read.
     bool waitFor(const std::function<bool(const Image&)>& condition,
                  std::chrono::milliseconds timeout = kWaitTimeout, long frames = kWaitFrames);
-    // Like waitFor, but the condition must hold in every frame read over `hold` in a row: the
-    // scene has settled in that state rather than passing through it.
-    bool waitForSteady(const std::function<bool(const Image&)>& condition,
-                       std::chrono::milliseconds hold,
+    // Like waitFor, but the condition must hold in every frame read while the window shows
+    // `holdFrames` new frames in a row: the scene has settled in that state rather than passing
+    // through it. A window that stops drawing never settles.
+    bool waitForSteady(const std::function<bool(const Image&)>& condition, long holdFrames,
                        std::chrono::milliseconds timeout = kWaitTimeout);
     // Polls the program's complete output lines until condition holds or the deadline passes.
     bool waitForOutput(const std::function<bool(const std::vector<std::string>&)>& condition,

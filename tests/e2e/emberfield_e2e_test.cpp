@@ -15,10 +15,11 @@
 namespace e2e {
 namespace {
 
-using std::chrono::milliseconds;
-
-// How long a state must last to count as settled rather than passed through.
-constexpr milliseconds kSettled{300};
+// How many drawn frames a state must last to count as settled rather than passed through. A read
+// counts at most one frame and reads are 20 ms apart, so this is at least 0.3 s of drawing.
+constexpr long kSettled = 15;
+// How many drawn frames the view must stand still to show that the eye stopped.
+constexpr long kStillFrames = 25;
 // Frames read to find where the fires stand.
 constexpr int kCentreFrames = 8;
 
@@ -88,9 +89,9 @@ protected:
                            << y << ") " << when << "; " << s.report("pointer-park");
     }
 
-    // Waits until the view has stood still for `hold`: the fires' base, which any movement of
-    // the eye shifts, stays within a few pixels while they burn in view.
-    static bool waitForStill(AppSession& s, milliseconds hold) {
+    // Waits until the view has stood still over `hold` drawn frames: the fires' base, which any
+    // movement of the eye shifts, stays within a few pixels while they burn in view.
+    static bool waitForStill(AppSession& s, long hold) {
         int base = -1;
         return s.waitForSteady(
             [&](const Image& frame) {
@@ -299,7 +300,7 @@ TEST_P(KeyReleasedElsewhereTest, StopsTheEye) {
         case Away::OtherWindow: {
             WindowId other = s.x().createWindow(1100, 900, 40, 40);
             s.x().focus(other);
-            EXPECT_TRUE(waitForStill(s, milliseconds(500)))
+            EXPECT_TRUE(waitForStill(s, kStillFrames))
                 << "the eye flew on while another window had the keyboard; "
                 << s.report("keyboard-elsewhere");
             s.x().releaseChar('w');
@@ -308,7 +309,7 @@ TEST_P(KeyReleasedElsewhereTest, StopsTheEye) {
         case Away::Grab:
             // The release goes to the grabbing program, as all keys do during its grab.
             ASSERT_TRUE(s.x().grabKeyboard());
-            EXPECT_TRUE(waitForStill(s, milliseconds(500)))
+            EXPECT_TRUE(waitForStill(s, kStillFrames))
                 << "the eye flew on while another program held the keyboard; "
                 << s.report("keyboard-grabbed");
             s.x().releaseChar('w');
@@ -316,7 +317,7 @@ TEST_P(KeyReleasedElsewhereTest, StopsTheEye) {
             break;
     }
     s.x().focus(s.window());
-    EXPECT_TRUE(waitForStill(s, milliseconds(1000)))
+    EXPECT_TRUE(waitForStill(s, 2 * kStillFrames))
         << "the eye flew on after W was released elsewhere; " << s.report("after-return");
 }
 
@@ -384,7 +385,7 @@ TEST_F(EmberfieldTest, KeyThreeLightsABigFireOnceAndKeyFourFadesIt) {
     // Key 3 works once per run: its fires are not lit again.
     s.tap("3");
     EXPECT_TRUE(s.waitForSteady(
-        [](const Image& frame) { return fireIn(frame, kKeyThreeFire) == 0; }, milliseconds(500)))
+        [](const Image& frame) { return fireIn(frame, kKeyThreeFire) == 0; }, kStillFrames))
         << s.report("key-3-again");
 }
 

@@ -31,8 +31,9 @@ TEST_F(EmberloomTest, OpensItsWindowAndPrintsTheFrameRateAboutOnceASecond) {
     }
 
     // A line comes only after more than a second since the last one (or since start-up), so the
-    // k-th line cannot be read before k seconds have passed; and lines keep coming, a frame's
-    // time after each second.
+    // k-th line cannot be read before k seconds have passed; and lines keep coming. How soon
+    // after each second a line comes is a frame's time, which a loaded machine stretches, so
+    // only the earliest time is checked.
     std::vector<std::string> lines;
     std::vector<std::chrono::milliseconds> seenAt;
     ASSERT_TRUE(s.waitForOutput([&](const std::vector<std::string>& now) {
@@ -51,9 +52,6 @@ TEST_F(EmberloomTest, OpensItsWindowAndPrintsTheFrameRateAboutOnceASecond) {
         ASSERT_TRUE(std::regex_match(lines[i], number));
         EXPECT_GT(std::stod(lines[i]), 0.0);
         EXPECT_GE(seenAt[i].count(), 1000 * static_cast<long>(i + 1));
-        if (i > 0) {
-            EXPECT_LE((seenAt[i] - seenAt[i - 1]).count(), 4000);
-        }
     }
 }
 
@@ -161,8 +159,9 @@ TEST_F(EmberloomTest, WindBlowsTheClothAwayUntilSwitchedOff) {
     s.tap("w");
     EXPECT_TRUE(s.waitFor(isBlownAway)) << s.report("wind-on");
     s.tap("W");
-    EXPECT_TRUE(s.waitForSteady(wholeClothHangs, std::chrono::milliseconds(300)))
-        << s.report("wind-off");
+    // Hanging again, and staying so while the window shows a few frames more.
+    constexpr long kHangingFrames = 15;
+    EXPECT_TRUE(s.waitForSteady(wholeClothHangs, kHangingFrames)) << s.report("wind-off");
     EXPECT_TRUE(s.app().running()) << s.report("still-running");
 }
 

@@ -15,7 +15,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Time for the program to hear that its window is hidden, then the time watched.
+// Time for the program to hear that its window is hidden, then the time watched. Here time is the
+// measure itself, not a wait for something to happen: what is checked is that nothing happens, a
+// hidden program's processor time staying near zero over a span of wall-clock time. A hidden
+// window draws no frame and sends no event that a wait could end on.
 constexpr milliseconds kHearOfIt{300};
 constexpr milliseconds kWatched{2000};
 // A program spinning on redisplays takes most of a core even on a loaded machine; one that waits
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, HiddenWindowTest, ::testing::ValuesIn(kCases)
 // drawn since the window showed, so it is close to the next figure, which the hidden time cannot
 // reach. Averaged over the 9 s hidden as well, it would be a tenth of the rate or less. On a
 // loaded machine two right figures in a row were seen to differ by 1.7 times, so the check allows
-// 4 times either way: 2.5 times short of the wrong figure.
+// 4 times either way: 2.5 times short of the wrong figure. The hidden time is the measure: the
+// figure is frames per second of wall-clock time, and the wrong one would count the hidden span.
 TEST_F(E2eTest, TheFirstFrameRateAfterAHiddenWindowCountsFromDrawingAgain) {
     constexpr milliseconds kHidden{9000};
     constexpr double kLoadSpread = 4;

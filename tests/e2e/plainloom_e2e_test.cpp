@@ -12,8 +12,9 @@ namespace {
 // Enough of the cloth to measure: the turned cloth covers about 25,000 pixels.
 constexpr int kClothShown = 10000;
 
-// How long the cloth must keep its place to count as hanging still.
-constexpr std::chrono::milliseconds kStill{500};
+// How many drawn frames the cloth must keep its place to count as hanging still (a read counts
+// at most one frame, and reads are 20 ms apart).
+constexpr long kStill = 25;
 
 bool clothShown(const Image& frame) {
     return measure(frame, isClothBlue).count >= kClothShown;

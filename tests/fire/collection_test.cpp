@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fire_test_support.h"
+#include "live_allocations.h"
 #include "r_emtHandler.h"
 
 namespace {
@@ -268,8 +269,11 @@ TEST_F(Collection, DrawBracketsTheParticles) {
     }
 }
 
-// Everything the collection made goes with it; the sanitizer build reports any leak.
+// Everything the collection made goes with it: emitters, their particles, and emitters faded or
+// never given a particle slot.
 TEST_F(Collection, DestructorFreesEveryEmitter) {
+    glrec::setRecording(false);  // the log of GL calls would grow meanwhile
+    const std::size_t before = liveAllocations();
     auto h = std::make_unique<r_emtHandler>(6);
     h->r_emtH_create(pointA, 600);
     h->r_emtH_create(pointB, 8000);
@@ -279,7 +283,9 @@ TEST_F(Collection, DestructorFreesEveryEmitter) {
     for (int i = 0; i < 100; ++i) {
         h->r_emtH_update(kDt);
     }
+    EXPECT_GT(liveAllocations(), before + 4);
     h.reset();
+    EXPECT_EQ(liveAllocations(), before);
 }
 
 #if FIRE_EMBERFIELD_VARIANT
