@@ -11,20 +11,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# CPack's dependency list needs dpkg-shlibdeps (dpkg-dev) and file.
+# CPack's dependency list needs dpkg-shlibdeps (dpkg-dev) and file; the Windows build its tool
+# chain and freeglut.
 scripts/setup.sh package
-. scripts/program_path.sh
-scripts/build.sh default "${all_programs[@]}" >/dev/null
-scripts/build-windows.sh "${all_programs[@]}" >/dev/null
+scripts/setup-windows.sh
 
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+rm -rf dist build/package
+# Each workflow configures its build, builds the programs and has CPack write the package to
+# dist/ (EMBER_DIST_DIR).
+cmake --workflow --preset package >/dev/null
+cmake --workflow --preset package-windows >/dev/null
 work="$PWD/build/package"
 dist="$PWD/dist"
-rm -rf "$dist" "$work"
-mkdir -p "$work"
-
-# Each build's CPack writes its package to dist/ (EMBER_DIST_DIR) and works in $work.
-cpack --config build/release/CPackConfig.cmake -B "$work" >/dev/null
-cpack --config build/windows/CPackConfig.cmake -B "$work" >/dev/null
 deb=$(cd dist && echo emberloom_*.deb)
 version=$(dpkg-deb -f "dist/$deb" Version)
 
