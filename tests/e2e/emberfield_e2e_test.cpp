@@ -6,6 +6,7 @@
 // and a fire at (2, 0, 0) would stand near x 632. One unit across at that distance is ~60 pixels.
 
 #include "e2e_test.h"
+#include "program_windows.h"
 
 #include <cmath>
 #include <functional>
@@ -14,6 +15,8 @@
 
 namespace e2e {
 namespace {
+
+constexpr program_windows::Size kWindow = program_windows::kEmberfield;
 
 // How many drawn frames a state must last to count as settled rather than passed through. A read
 // counts at most one frame and reads are 20 ms apart, so this is at least 0.3 s of drawing.
@@ -24,8 +27,8 @@ constexpr long kStillFrames = 25;
 constexpr int kCentreFrames = 8;
 
 // Where the pointer is parked, in window coordinates: half the width, on both axes.
-constexpr int kParkX = 512;
-constexpr int kParkY = 512;
+constexpr int kParkX = kWindow.width / 2;
+constexpr int kParkY = kWindow.width / 2;
 
 // Least fire pixels that count as a fire: one emitter's flames cover a few hundred.
 constexpr int kSomeFire = 100;
@@ -36,7 +39,7 @@ constexpr Region kSmallFire{555, 380, 595, 520};
 constexpr Region kKeyThreeFire{605, 380, 665, 520};
 constexpr Region kLeftOfBigFire{425, 380, 480, 520};
 // Everything below the frame-rate text.
-constexpr Region kBelowText{0, 40, 1024, 768};
+constexpr Region kBelowText{0, 40, kWindow.width, kWindow.height};
 // The frame-rate text, "FPS:" and a figure, 20 pixels in from the top-left corner.
 constexpr Region kFrameRateText{15, 5, 110, 28};
 
@@ -159,8 +162,8 @@ TEST_F(EmberfieldTest, ShowsTwoFiresAndTheFrameRateText) {
     }
     AppSession& s = startEmberfield();
     WindowGeometry where = s.x().geometry(s.window());
-    EXPECT_EQ(where.width, 1024);
-    EXPECT_EQ(where.height, 768);
+    EXPECT_EQ(where.width, kWindow.width);
+    EXPECT_EQ(where.height, kWindow.height);
 
     // Two fires, apart: fewer flames between them than in the small one.
     EXPECT_TRUE(s.waitFor([](const Image& frame) {

@@ -6,6 +6,7 @@
 #include "cloth.h"
 #include "e2e_test.h"
 #include "loom_scene.h"
+#include "program_windows.h"
 
 #include <regex>
 
@@ -21,8 +22,8 @@ TEST_F(EmberloomTest, OpensItsWindowAndPrintsTheFrameRateAboutOnceASecond) {
     auto started = std::chrono::steady_clock::now();
     AppSession& s = startEmberloom();
     WindowGeometry where = s.x().geometry(s.window());
-    EXPECT_EQ(where.width, 500);
-    EXPECT_EQ(where.height, 500);
+    EXPECT_EQ(where.width, program_windows::kEmberloom.width);
+    EXPECT_EQ(where.height, program_windows::kEmberloom.height);
     // Windows puts the window's frame there, which its own title bar and borders surround the
     // drawing area with; X has no window manager here, so the drawing area is the window.
     if (!isWindowsProgram(E2E_EMBERLOOM_PATH)) {

@@ -1,8 +1,11 @@
 #include "loom_scene.h"
+#include "program_windows.h"
 
 namespace e2e {
 
 namespace {
+
+constexpr program_windows::Size kWindow = program_windows::kEmberloom;
 
 double blue(const Image& frame, Region region) {
     return coverage(frame, isClothBlue, region);
@@ -75,7 +78,8 @@ bool fireAtCorner(const Image& frame) {
 bool fireNearMiddle(const Image& frame) {
     PixelStats fire = measure(frame, isFire);
     return fire.count >= kSomeFire && fire.meanX >= 205 && fire.meanX <= 305 && fire.meanY >= 100 &&
-           fire.meanY <= 300 && measure(frame, isFire, {360, 0, 500, 500}).count == 0;
+           fire.meanY <= 300 &&
+           measure(frame, isFire, {360, 0, kWindow.width, kWindow.height}).count == 0;
 }
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 
 #include "e2e_test.h"
 #include "loom_scene.h"
+#include "program_windows.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -61,8 +62,8 @@ protected:
 TEST_F(PlainloomTest, NothingEverBurns) {
     AppSession& s = startPlainloom();
     WindowGeometry where = s.x().geometry(s.window());
-    EXPECT_EQ(where.width, 500);
-    EXPECT_EQ(where.height, 500);
+    EXPECT_EQ(where.width, program_windows::kPlainloom.width);
+    EXPECT_EQ(where.height, program_windows::kPlainloom.height);
     ASSERT_TRUE(s.waitFor(clothShown)) << s.report("cloth");
 
     expectNoFireForLines(s, 1, "start");

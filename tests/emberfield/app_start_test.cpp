@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "emberfield_app.h"
+#include "program_windows.h"
 
 namespace {
+
+constexpr program_windows::Size kWindow = program_windows::kEmberfield;
 
 using namespace emberfield;
 
 TEST(FieldStart, GlobalsHoldTheirStartValues) {
-    EXPECT_EQ(windowWidth, 1024);
-    EXPECT_EQ(windowHeight, 768);
+    EXPECT_EQ(windowWidth, kWindow.width);
+    EXPECT_EQ(windowHeight, kWindow.height);
     EXPECT_EQ(timerInterval, 1);
     EXPECT_EQ(camLookSpeed, 0.8f);
     EXPECT_EQ(camMoveSpeed, 0.06f);

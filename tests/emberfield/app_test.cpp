@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "program_windows.h"
 
 namespace {
+
+constexpr program_windows::Size kWindow = program_windows::kEmberfield;
 
 using namespace emberfield;
 
@@ -48,8 +51,8 @@ TEST_F(FieldApp, MainOpensTheWindowThenStartsTheLoop) {
 
     EXPECT_EQ(glrec::named("glutInitDisplayMode")[0][0], 18.0);
     const glrec::Call size = glrec::named("glutInitWindowSize")[0];
-    EXPECT_EQ(size[0], 1024.0);
-    EXPECT_EQ(size[1], 768.0);
+    EXPECT_EQ(size[0], kWindow.width);
+    EXPECT_EQ(size[1], kWindow.height);
     EXPECT_EQ(glrec::named("glutCreateWindow")[0].text, "emberfield");
     EXPECT_EQ(glrec::named("glutSetCursor")[0][0], double(GLUT_CURSOR_NONE));
     const glrec::Call warp = glrec::named("glutWarpPointer")[0];
@@ -80,8 +83,8 @@ TEST_F(FieldApp, TheCameraIsBoundToTheScenesVectors) {
     EXPECT_EQ(MyCamera->up, &eyeUp);
     EXPECT_EQ(MyCamera->getMoveSpeed(), 0.06f);
     EXPECT_EQ(MyCamera->getLookSpeed(), 0.8f);
-    EXPECT_EQ(MyCamera->width, 1024.0f);
-    EXPECT_EQ(MyCamera->height, 768.0f);
+    EXPECT_EQ(MyCamera->width, float(kWindow.width));
+    EXPECT_EQ(MyCamera->height, float(kWindow.height));
 }
 
 TEST_F(FieldApp, InitSetsTheLightAndLightsTwoFires) {
@@ -165,8 +168,8 @@ TEST_F(FieldApp, OneFrameInOrder) {
     EXPECT_EQ(read.next("glClear")[0], double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     const glrec::Call& viewport = read.next("glViewport");
     EXPECT_EQ(viewport[0] + viewport[1], 0.0);
-    EXPECT_EQ(viewport[2], 1024.0);
-    EXPECT_EQ(viewport[3], 768.0);
+    EXPECT_EQ(viewport[2], kWindow.width);
+    EXPECT_EQ(viewport[3], kWindow.height);
     EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_PROJECTION));
     const glrec::Call& perspective = read.next("gluPerspective");
     EXPECT_EQ(perspective[0], 65.0);
@@ -291,7 +294,7 @@ TEST_F(FieldApp, TheTextIsPlacedFromTheTopLeftUnderAFlippedOrtho) {
     EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_MODELVIEW));
     EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_PROJECTION));
     const glrec::Call& ortho = read.next("gluOrtho2D");
-    const double orthoExpected[4] = {0, 1024, 0, 768};
+    const double orthoExpected[4] = {0, double(kWindow.width), 0, double(kWindow.height)};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(ortho[i], orthoExpected[i]);
     }
@@ -301,7 +304,7 @@ TEST_F(FieldApp, TheTextIsPlacedFromTheTopLeftUnderAFlippedOrtho) {
     EXPECT_EQ(flip[2], 1.0);
     const glrec::Call& down = read.next("glTranslatef");
     EXPECT_EQ(down[0], 0.0);
-    EXPECT_EQ(down[1], -768.0);
+    EXPECT_EQ(down[1], -kWindow.height);
     EXPECT_EQ(down[2], 0.0);
     EXPECT_EQ(read.next("glMatrixMode")[0], double(GL_MODELVIEW));
     const glrec::Call& raster = read.next("glRasterPos2f");
@@ -420,14 +423,14 @@ TEST_F(FieldApp, ReshapeAndSpecialKeysChangeNothing) {
     reshape(640, 480);
     special(GLUT_KEY_LEFT, 3, 4);
     EXPECT_TRUE(glrec::since(from).empty());
-    EXPECT_EQ(windowWidth, 1024);
-    EXPECT_EQ(windowHeight, 768);
+    EXPECT_EQ(windowWidth, kWindow.width);
+    EXPECT_EQ(windowHeight, kWindow.height);
     const std::vector<glrec::Call> frameCalls = drawFrame();
     glrec::CallReader read(frameCalls);
     const glrec::Call& viewport = read.next("glViewport");
-    EXPECT_EQ(viewport[2], 1024.0);
-    EXPECT_EQ(viewport[3], 768.0);
-    EXPECT_NEAR(read.next("gluPerspective")[1], 4.0 / 3.0, 1e-7);
+    EXPECT_EQ(viewport[2], kWindow.width);
+    EXPECT_EQ(viewport[3], kWindow.height);
+    EXPECT_NEAR(read.next("gluPerspective")[1], double(kWindow.width) / kWindow.height, 1e-7);
 }
 
 TEST_F(FieldApp, TheTimerDrivesTheCameraAndRearms) {

@@ -8,8 +8,11 @@
 #include "fake_mouse.h"
 #include "gl_recorder.h"
 #include "pointer.h"
+#include "program_windows.h"
 
 namespace {
+
+constexpr program_windows::Size kWindow = program_windows::kEmberfield;
 
 constexpr float kPi = 3.14159265f;
 
@@ -21,14 +24,14 @@ float length(const Vec3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-// A camera as the fire scene sets it up: 1024 x 768, bound to the scene's three vectors, at
-// (0, 2, 10) looking down -z, with the pointer resting at the park point.
+// A camera as the fire scene sets it up: its window's size, bound to the scene's three vectors,
+// at (0, 2, 10) looking down -z, with the pointer resting at the park point.
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         glrec::reset();
         pointerReset();
-        camera = std::make_unique<Camera>(1024.0f, 768.0f);
+        camera = std::make_unique<Camera>(float(kWindow.width), float(kWindow.height));
         camera->setViewDir(&dir);
         camera->setPosition(&pos);
         camera->setUp(&up);
@@ -227,7 +230,7 @@ TEST_F(CameraTest, MotionInFlightWhenTheCameraParksTurnsTheViewOnce) {
     glrec::reset();
     pointerReset();
     FakeMouse other;
-    Camera reference(1024.0f, 768.0f);
+    Camera reference(float(kWindow.width), float(kWindow.height));
     reference.setViewDir(&expectedDir);
     reference.setPosition(&expectedPos);
     reference.setLookSpeed(0.8f);
@@ -246,7 +249,7 @@ TEST_F(CameraTest, MotionInFlightWhenTheCameraParksTurnsTheViewOnce) {
 TEST_F(CameraTest, PointerDownTiltsTheViewDown) {
     tickAfterMouse(0, 100);
     // fy = 100 / 768: d = (0, -0.8 * fy, -1) normalised.
-    const float dy = -0.8f * (100.0f / 768.0f);
+    const float dy = -0.8f * (100.0f / float(kWindow.height));
     EXPECT_NEAR(dir.y, dy / std::sqrt(1.0f + dy * dy), 1e-6f);
     EXPECT_LT(dir.z, 0.0f);
     EXPECT_EQ(dir.x, 0.0f);
@@ -257,7 +260,8 @@ TEST_F(CameraTest, OffsetsAreDividedByTheSizeAtConstruction) {
         float width;
         float height;
     };
-    const Case cases[] = {{1024.0f, 768.0f}, {512.0f, 384.0f}, {2000.0f, 500.0f}};
+    const Case cases[] = {
+        {float(kWindow.width), float(kWindow.height)}, {512.0f, 384.0f}, {2000.0f, 500.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         glrec::reset();

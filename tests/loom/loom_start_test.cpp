@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "loom_test_support.h"
+#include "program_windows.h"
 
 namespace {
+
+constexpr program_windows::Size kWindow = program_windows::kEmberloom;
 
 // What init hands to GL, in order, and nothing else: no light, light model or shade model is
 // set, no enable is ever undone, and the modelview is not reloaded before the view.
@@ -35,8 +38,8 @@ TEST(LoomStart, MainOpensTheWindowInitsInstallsTheCallbacksAndRunsTheLoop) {
     EXPECT_EQ(glrec::named("glutInit")[0][0], 1.0);
     EXPECT_EQ(glrec::named("glutInitDisplayMode")[0][0], GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     const glrec::Call size = glrec::named("glutInitWindowSize")[0];
-    EXPECT_EQ(size[0], 500.0);
-    EXPECT_EQ(size[1], 500.0);
+    EXPECT_EQ(size[0], kWindow.width);
+    EXPECT_EQ(size[1], kWindow.height);
     const glrec::Call position = glrec::named("glutInitWindowPosition")[0];
     EXPECT_EQ(position[0], 100.0);
     EXPECT_EQ(position[1], 200.0);
