@@ -4,12 +4,16 @@
 # the C++ sources (program_windows.h), and the README's tables (cmake/readme_programs.cmake).
 #
 # Its fields:
+#   tagline         what the programs are, in one line without its full stop.
 #   programs[]      name; folder, the source folder whose build folder holds the program;
 #                   description, one line without its full stop; menu_name, the menu entry's
 #                   generic name; keywords, the menu entry's; window, [width, height] at start;
 #                   picture, in docs/media/; keys, the name of its key set; and, when the program
 #                   holds the pointer, pointer_hint (for the desktop's texts) and page_pointer_hint
-#                   and page_touch_hint (for its web page).
+#                   and page_touch_hint (for its web page); manual, for a program with a manual
+#                   page of its own: summary (the page's NAME line) and description[] (its
+#                   paragraphs, with program names in backquotes and @width@, @height@ and
+#                   @pointer@ standing for the window's size and the pointer hint).
 #   key_sets.NAME[] one row of keys each: keys, as the texts show them ("R, r", "1 to 8"); what
 #                   they do, with program names in backquotes; hold, true when they act while
 #                   held; buttons[], the web page's buttons: label, code (the key's keyCode, what
@@ -18,7 +22,8 @@
 
 cmake_path(SET EMBER_PROGRAMS_FILE NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../programs.json")
 
-# Reads programs.json into the caller's scope: EMBER_PROGRAMS_JSON (its text), EMBER_PROGRAMS
+# Reads programs.json into the caller's scope: EMBER_PROGRAMS_JSON (its text), EMBER_TAGLINE,
+# EMBER_PROGRAMS
 # (the names), EMBER_KEY_SETS (the key sets' names, in the order the programs first use them),
 # EMBER_KEY_SET_<set> (its programs), and for each program EMBER_<name>_<FIELD> for the fields
 # FOLDER, DESCRIPTION, MENU_NAME, KEYWORDS (a list), WIDTH, HEIGHT, PICTURE, KEYS, POINTER_HINT,
@@ -26,6 +31,8 @@ cmake_path(SET EMBER_PROGRAMS_FILE NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../progr
 function(ember_read_programs)
   file(READ "${EMBER_PROGRAMS_FILE}" json)
   set(EMBER_PROGRAMS_JSON "${json}" PARENT_SCOPE)
+  string(JSON tagline GET "${json}" tagline)
+  set(EMBER_TAGLINE "${tagline}" PARENT_SCOPE)
   set(names)
   set(sets)
   string(JSON count LENGTH "${json}" programs)
@@ -298,12 +305,12 @@ function(ember_programs_js out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The README's parts made from programs.json: their names in `out_names` ("programs", the list
-# of the programs, and "keys of A, B", the key table of each key set with its programs and their
+# The README's parts made from programs.json: their names in `out_names` ("programs", the tagline
+# and the list of the programs, and "keys of A, B", the key table of each key set with its programs and their
 # window) and their texts in EMBER_README_PART_<i>, counted from 0, in the caller's scope.
 function(ember_readme_parts out_names)
   set(parts programs)
-  set(text "")
+  set(text "${EMBER_TAGLINE}:\n\n")
   foreach(name IN LISTS EMBER_PROGRAMS)
     ember_uncapitalised(description "${EMBER_${name}_DESCRIPTION}")
     string(APPEND text "- `${name}`: ${description}.\n")
@@ -333,4 +340,40 @@ function(ember_readme_parts out_names)
     set(EMBER_README_PART_${i} "${text}\n\n${table}" PARENT_SCOPE)
   endforeach()
   set(${out_names} "${parts}" PARENT_SCOPE)
+endfunction()
+
+# The manual page texts of `program` (programs[].manual): its NAME line's summary, and its
+# description as roff paragraphs, program names in bold.
+function(ember_manual out_summary out_description program)
+  string(JSON count LENGTH "${EMBER_PROGRAMS_JSON}" programs)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON name GET "${EMBER_PROGRAMS_JSON}" programs ${i} name)
+    if(name STREQUAL program)
+      string(JSON manual ERROR_VARIABLE missing GET "${EMBER_PROGRAMS_JSON}" programs ${i} manual)
+    endif()
+  endforeach()
+  if(NOT manual OR missing)
+    message(FATAL_ERROR "${EMBER_PROGRAMS_FILE}: ${program} has no manual texts")
+  endif()
+  string(JSON summary GET "${manual}" summary)
+  set(width ${EMBER_${program}_WIDTH})
+  set(height ${EMBER_${program}_HEIGHT})
+  ember_capitalised(pointer "${EMBER_${program}_POINTER_HINT}.")
+  set(text "")
+  string(JSON paragraphs LENGTH "${manual}" description)
+  math(EXPR last "${paragraphs} - 1")
+  foreach(i RANGE ${last})
+    string(JSON paragraph GET "${manual}" description ${i})
+    string(CONFIGURE "${paragraph}" paragraph @ONLY)
+    string(STRIP "${paragraph}" paragraph)
+    ember_wrapped(paragraph "${paragraph}" 96 "" "")
+    string(REGEX REPLACE "`([^`]*)`" "\\\\fB\\1\\\\fR" paragraph "${paragraph}")
+    if(i GREATER 0)
+      string(APPEND text "\n.PP\n")
+    endif()
+    string(APPEND text "${paragraph}")
+  endforeach()
+  set(${out_summary} "${summary}" PARENT_SCOPE)
+  set(${out_description} "${text}" PARENT_SCOPE)
 endfunction()
