@@ -306,8 +306,9 @@ function(ember_programs_js out)
 endfunction()
 
 # The README's parts made from programs.json: their names in `out_names` ("programs", the tagline
-# and the list of the programs, and "keys of A, B", the key table of each key set with its programs and their
-# window) and their texts in EMBER_README_PART_<i>, counted from 0, in the caller's scope.
+# and the list of the programs, and "keys of A, B", the key table of each key set with its
+# programs and their window) and their texts in EMBER_README_PART_<i>, counted from 0, in the
+# caller's scope.
 function(ember_readme_parts out_names)
   set(parts programs)
   set(text "${EMBER_TAGLINE}:\n\n")
