@@ -44,7 +44,7 @@ scenes=(
 )
 
 # Both builds, and puppeteer-core as the browser tests pin it.
-scripts/build.sh default swap_counter recorder emberloom plainloom emberfield >/dev/null
+scripts/build.sh default swap_counter recorder programs >/dev/null
 scripts/build-web.sh >/dev/null
 [ -d tests/web/node_modules/puppeteer-core ] ||
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
