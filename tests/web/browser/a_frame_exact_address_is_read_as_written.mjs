@@ -28,10 +28,12 @@ export default async function (ctx) {
   const escaped = await done(ctx, '/plainloom.html?gclid=1&frame=4&keys=1:s%2B,3:s-&mc_cid=2');
   if (typed[4] !== escaped[4]) throw new Error('"s+" typed and "s%2B" drew different frames');
 
-  // Two taps of the springs key leave the view as it was; 30000 of them are some 120 KB.
+  // Two taps of the springs key leave the view as it was: 30001 of them, some 120 KB, are one.
   const plain = await done(ctx, '/plainloom.html?frame=3&utm_medium=mail');
-  const long = await done(ctx, `/plainloom.html?frame=3#keys=${Array(30000).fill('1:s').join(',')}`);
-  if (long[3] !== plain[3]) throw new Error('the key script in the fragment changed the view');
+  const once = await done(ctx, '/plainloom.html?frame=3&keys=1:s');
+  const long = await done(ctx, `/plainloom.html?frame=3#keys=${Array(30001).fill('1:s').join(',')}`);
+  if (once[3] === plain[3]) throw new Error('the springs key did not change the view');
+  if (long[3] !== once[3]) throw new Error('the key script in the fragment did not arrive whole');
 
   const twice = await run(ctx, '/plainloom.html?frame=3#frame=4');
   if (twice.state !== 'failed' || twice.error !== "option 'frame' is given twice") {
