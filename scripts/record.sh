@@ -211,6 +211,12 @@ digest_frames() {
     printf '%s %s\n' "$((first + i * every))" "${sum%% *}" || return 1
   done
 }
+# encoder_fault: ffmpeg's last line, which names the output's path (control characters and all)
+# as given, on one line.
+encoder_fault() {
+  echo "ffmpeg could not write '$(shown "$output")': $(tail -n 1 "$work/ffmpeg.log" |
+    LC_ALL=C tr '\001-\037\177' ' ')" >"$work/encoder.fault"
+}
 # encode: once the program has opened the stream, encodes it into $partial, and digests it into
 # $partial_digests when asked; fails as its first failing part does.
 encode() {
@@ -229,16 +235,16 @@ encode() {
     -video_size "${frame_width}x${frame_height}" -framerate "$fps" -i - -fflags +bitexact
     -flags:v +bitexact "${encode[@]}" -y "$partial")
   if [ -z "$digests" ]; then
-    "${ffmpeg[@]}" 2>"$work/ffmpeg.log" || echo "ffmpeg could not write $output: $(tail -n 1 "$work/ffmpeg.log")" >"$work/encoder.fault"
+    "${ffmpeg[@]}" 2>"$work/ffmpeg.log" || encoder_fault
     return
   fi
   digest_frames "$((frame_width * frame_height * 3))" <"$work/digested" >"$partial_digests" 2>/dev/null &
   local digester=$!
-  tee "$work/digested" | "${ffmpeg[@]}" 2>"$work/ffmpeg.log" ||
-    echo "ffmpeg could not write $output: $(tail -n 1 "$work/ffmpeg.log")" >"$work/encoder.fault"
+  tee "$work/digested" | "${ffmpeg[@]}" 2>"$work/ffmpeg.log" || encoder_fault
   wait "$digester" || status=$?
   if [ "$status" -ne 0 ] || [ "$(wc -l <"$partial_digests")" -ne "$frames" ]; then
-    echo "could not write the digests file $digests (is its disk full?)" >"$work/digests.fault"
+    echo "could not write the digests file '$(shown "$digests")' (is its disk full?)" \
+      >"$work/digests.fault"
   fi
 }
 encode &
@@ -280,7 +286,7 @@ fi
 job ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
   -of csv=p=0 -i "$partial" >"$work/probe" 2>"$work/probe.err" || true
 if [ -s "$work/probe.err" ] || [ "$(cat "$work/probe")" != "$frames" ]; then
-  fail "could not write $output (is its disk full?): it does not read back whole"
+  fail "could not write '$(shown "$output")' (is its disk full?): it does not read back whole"
 fi
 
 [ -z "$digests" ] || mv -f -- "$partial_digests" "$digests"
