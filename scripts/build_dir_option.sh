@@ -8,6 +8,8 @@
 build_dir=""
 if [ "${1:-}" = --build-dir ]; then
   [ $# -ge 2 ] || usage "--build-dir needs a folder"
-  build_dir=$(CDPATH='' cd -- "$2" 2>/dev/null && pwd) || usage "no build folder '$(shown "$2")'"
+  # cd takes an empty name for the folder it is in.
+  build_dir=$([ -n "$2" ] && CDPATH='' cd -- "$2" 2>/dev/null && pwd) ||
+    usage "no build folder '$(shown "$2")'"
   shift 2
 fi

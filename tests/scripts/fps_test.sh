@@ -66,6 +66,7 @@ check "a bad key script is refused before any program starts" refused_before_sta
 
 # Empty values are bad values, never the defaults.
 check "usage error: empty seconds" fails_with_one_line 2 "$fps" --build-dir "$build_dir" "" plainloom
+check "usage error: an empty build folder" fails_with_one_line 2 "$fps" --build-dir "" 2 plainloom
 check "usage error: an empty key script" \
   fails_with_one_line 2 "$fps" --build-dir "$build_dir" --keys "" 2 plainloom
 check "usage error: no key script file" \
