@@ -61,12 +61,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return file
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # One line, not a traceback: most often a client that went before its reply's end.
+        error = sys.exc_info()[1]
+        print(f"static_server.py: request from {client_address[0]}: {type(error).__name__}: {error}",
+              file=sys.stderr)
+
+
 def main():
     port, folder = int(sys.argv[1]), sys.argv[2]
     Handler.extensions_map = {**Handler.extensions_map, ".wasm": "application/wasm"}
     handler = functools.partial(Handler, directory=folder)
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        server = Server(("127.0.0.1", port), handler)
     except OSError as error:
         print(f"static_server.py: cannot serve on port {port}: {error.strerror}", file=sys.stderr)
         sys.exit(2)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/static_server.py (which scripts/serve-web.sh runs) against hostile or careless use: a
 # port in use gives one line and status 2, and so does a bad or empty port given to serve-web.sh;
-# a request for a path with a NUL in it gets 400, and the server's log holds no traceback.
+# a request for a path with a NUL in it gets 400, and the server's log holds no traceback, nor
+# does it for a client that hangs up before the reply's end.
 #   static_server_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir="$1"
@@ -34,12 +35,22 @@ status_of() {
   exec {connection}<>"/dev/tcp/127.0.0.1/$port" || return 1
   printf 'GET %s HTTP/1.0\r\n\r\n' "$1" >&"$connection"
   read -r _ reply _ <&"$connection"
+  cat <&"$connection" >/dev/null
   exec {connection}>&-
   echo "$reply"
 }
 check "a path with a NUL gets 400" [ "$(status_of '/index.html%00.png')" = 400 ]
 check "a malformed request line gets 400" [ "$(status_of '/a b c')" = 400 ]
 check "the server still serves" [ "$(status_of /index.html)" = 200 ]
+# A client gone before the reply: the reply meets a closed connection.
+hang_up() {
+  local connection
+  exec {connection}<>"/dev/tcp/127.0.0.1/$port" || return 1
+  printf 'GET /index.html HTTP/1.0\r\n\r\n' >&"$connection"
+  exec {connection}>&-
+}
+for _ in 1 2 3; do hang_up; done
+check "the server still serves after clients hung up" [ "$(status_of /index.html)" = 200 ]
 no_traceback() {
   ! grep -q Traceback "$work/server.log"
 }
