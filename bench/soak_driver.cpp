@@ -26,6 +26,7 @@
 #include "app_process.h"
 #include "cloth.h"
 #include "image.h"
+#include "shown_text.h"
 #include "x_server.h"
 #include "x_window.h"
 
@@ -120,7 +121,7 @@ double parseMinutes(const std::string& text) {
         usage(std::string("minutes must be a number from ") + shortest + " (" +
               std::to_string(static_cast<int>(kShortestMinutes * 60)) +
               " s, to count whole seconds of frames) up to " + std::to_string(kLongestMinutes) +
-              ", not '" + text + "'");
+              ", not '" + shownText(text) + "'");
     }
     return minutes;
 }
@@ -130,7 +131,8 @@ unsigned parseSeed(const std::string& text) {
                         text.find('.') == std::string::npos;
     const unsigned long long seed = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
     if (!digits || seed > 0xFFFFFFFFull) {
-        usage("the seed must be a whole number from 0 to 4294967295, not '" + text + "'");
+        usage("the seed must be a whole number from 0 to 4294967295, not '" + shownText(text) +
+              "'");
     }
     return static_cast<unsigned>(seed);
 }

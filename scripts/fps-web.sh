@@ -27,9 +27,12 @@ fi
   echo "fps-web.sh: at most one number of seconds, after --uncapped if any" >&2
   exit 2
 }
-seconds="${1:-10}"
+# shellcheck source=scripts/shown_value.sh
+. "$repo/scripts/shown_value.sh"
+seconds=10
+[ $# -eq 0 ] || seconds="$1"
 [[ "$seconds" =~ ^[1-9][0-9]{0,3}$ ]] || {
-  echo "fps-web.sh: seconds must be a whole number from 1 to 9999, not '$seconds'" >&2
+  echo "fps-web.sh: seconds must be a whole number from 1 to 9999, not '$(shown "$seconds")'" >&2
   exit 2
 }
 cd "$repo"

@@ -6,6 +6,8 @@
 #                            its source folder), or says which programs there are and fails with
 #                            status 2
 programs_json="$(dirname "${BASH_SOURCE[0]}")/../programs.json"
+# shellcheck source=scripts/shown_value.sh
+. "$(dirname -- "${BASH_SOURCE[0]}")/shown_value.sh"
 # shellcheck disable=SC2034  # used by the scripts that source this
 mapfile -t all_programs < <(jq -r '.programs[].name' "$programs_json")
 [ ${#all_programs[@]} -gt 0 ] || { echo "no programs in $programs_json" >&2; return 2; }
@@ -16,7 +18,7 @@ program_path() {
   if [ -z "$folder" ]; then
     local names="${all_programs[*]}"
     names="${names// /, }"
-    echo "unknown program '$2': choose ${names%, *} or ${names##*, }" >&2
+    echo "unknown program '$(shown "$2")': choose ${names%, *} or ${names##*, }" >&2
     return 2
   fi
   echo "$1/$folder/$2"

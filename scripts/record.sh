@@ -23,6 +23,7 @@
 #   --keys @FILE          the same script read from FILE (a trailing newline is ignored), for
 #                         scripts longer than a command line may be
 #   --digests FILE        also write "FRAME SHA256" of each recorded frame's raw pixels to FILE
+#                         (not OUTPUT, nor the key script's file)
 #   --build-dir DIR       use the programs and library already built in DIR (no set-up, no build)
 # Without frame options (--first, --last, --frame, --every): emberloom frames 1 to 4785, every 16th
 # (the cloth burning through); plainloom frames 1 to 300; emberfield frames 1 to 600, every 2nd.
@@ -35,8 +36,12 @@
 # 2^31 ms.
 #
 # The output and the digests file replace earlier files of their names only once they are complete
-# and checked. Any failure gives one line on stderr and status 2; a signal stops everything the
-# script started, removes what it wrote, and ends it by that signal.
+# and checked; a symbolic link is written through, to its target, and a device, FIFO or socket is
+# refused. Their folders must be writable before the program starts. Frames stream from the
+# program to ffmpeg (and sha256sum), so the temporary folder holds no frame whatever the frames
+# chosen. Any failure gives one line on stderr and status 2; a signal stops everything the script
+# started, removes what it wrote, and ends it by that signal; after SIGKILL, which no script can
+# answer, a reaper does the same (run_folder.sh).
 set -euo pipefail
 repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 # shellcheck source=scripts/program_path.sh
@@ -45,15 +50,37 @@ repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 . "$repo/scripts/preload_path.sh"
 # shellcheck source=scripts/xvfb_display.sh
 . "$repo/scripts/xvfb_display.sh"
+# shellcheck source=scripts/shown_value.sh
+. "$repo/scripts/shown_value.sh"
+# shellcheck source=scripts/run_folder.sh
+. "$repo/scripts/run_folder.sh"
 
 fail() {
   echo "record.sh: $*" >&2
   exit 2
 }
 
-# folder_of PATH: PATH's folder, absolute (the caller's folder for a bare name).
-folder_of() {
-  CDPATH='' cd -- "$(dirname -- "$1")" 2>/dev/null && pwd
+# written_path WHAT PATH: the file that writing to PATH replaces, absolute: a symbolic link's
+# final target. Fails with a line on WHAT when that is a folder, a device, a FIFO or a socket, or
+# its folder is missing or not writable.
+written_path() {
+  local what="$1" path="$2" target
+  [ -n "$path" ] || fail "$what needs a file, not ''"
+  [ -d "$path" ] && fail "$what '$(shown "$path")' is a folder"
+  if ! target=$(readlink -f -- "$path") || [ ! -d "$(dirname -- "$target")" ]; then
+    fail "no folder '$(shown "$(dirname -- "$path")")' for the $what"
+  fi
+  if [ -e "$target" ] && [ ! -f "$target" ]; then
+    fail "$what '$(shown "$path")' is a device, FIFO or socket, not a file: write to a file instead"
+  fi
+  [ -w "$(dirname -- "$target")" ] ||
+    fail "cannot write in the folder '$(shown "$(dirname -- "$target")")' of the $what"
+  echo "$target"
+}
+
+# same_file A B: A and B name one file (as paths, or as links to one file).
+same_file() {
+  [ "$1" = "$2" ] || { [ -e "$1" ] && [ "$1" -ef "$2" ]; }
 }
 
 [ $# -ge 2 ] || fail "usage: scripts/record.sh PROGRAM OUTPUT.{mp4,gif,png} [options] (see the script's header)"
@@ -66,11 +93,10 @@ case "$output" in
   *.mp4) format=mp4 ;;
   *.gif) format=gif ;;
   *.png) format=png ;;
-  *) fail "output '$output' must end in .mp4, .gif or .png" ;;
+  *) fail "output '$(shown "$output")' must end in .mp4, .gif or .png" ;;
 esac
-[ -d "$output" ] && fail "output '$output' is a folder"
-outdir=$(folder_of "$output") || fail "no folder '$(dirname -- "$output")' for the output"
-output="$outdir/$(basename -- "$output")"
+output=$(written_path output "$output") || exit 2
+outdir=$(dirname -- "$output")
 
 # The frame, clock and width options go to recording_plan, which checks them as the page checks
 # its own (tools/recorder/recording_plan.h); paths are the script's.
@@ -78,11 +104,12 @@ plan_options=()
 width=""
 keys=""
 keys_file=""
+keys_given=""
 digests=""
 build_dir=""
 while [ $# -gt 0 ]; do
   option="$1"
-  [ $# -ge 2 ] || fail "option $option needs a value"
+  [ $# -ge 2 ] || fail "option $(shown "$option") needs a value"
   value="$2"
   shift 2
   case "$option" in
@@ -90,24 +117,32 @@ while [ $# -gt 0 ]; do
       plan_options+=("$option" "$value")
       [ "$option" != --width ] || width="$value" ;;
     --keys)
+      keys_given=yes
       if [[ "$value" == @* ]]; then
         keys_file="${value#@}"
-        [ -f "$keys_file" ] || fail "no key script file '$keys_file'"
-        keys_file="$(folder_of "$keys_file")/$(basename -- "$keys_file")"
+        [ -f "$keys_file" ] || fail "no key script file '$(shown "$keys_file")'"
+        keys_file=$(readlink -f -- "$keys_file")
         keys=""
       else
         keys="$value"
         keys_file=""
       fi ;;
     --digests)
-      [ -d "$value" ] && fail "digests file '$value' is a folder"
-      digests_dir=$(folder_of "$value") || fail "no folder for the digests file '$value'"
-      digests="$digests_dir/$(basename -- "$value")" ;;
+      digests=$(written_path "digests file" "$value") || exit 2 ;;
     --build-dir)
-      [ -d "$value" ] || fail "no build folder '$value'"
+      [ -d "$value" ] || fail "no build folder '$(shown "$value")'"
       build_dir=$(CDPATH='' cd -- "$value" && pwd) ;;
-    *) fail "unknown option '$option'" ;;
+    *) fail "unknown option '$(shown "$option")'" ;;
   esac
+done
+# One file in two roles would be overwritten by the other, or read while written.
+if [ -n "$digests" ] && same_file "$output" "$digests"; then
+  fail "the output and the digests file are the same file '$(shown "$output")'"
+fi
+for written in "$output" "$digests"; do
+  if [ -n "$keys_file" ] && [ -n "$written" ] && same_file "$keys_file" "$written"; then
+    fail "the key script file '$(shown "$keys_file")' is also a file the recording writes"
+  fi
 done
 
 if [ -z "$build_dir" ]; then
@@ -116,8 +151,11 @@ if [ -z "$build_dir" ]; then
 fi
 planner="${build_dir:-$repo/build/release}/tools/recorder/recording_plan"
 [ -x "$planner" ] || fail "no recording planner $planner: build it first"
-plan_options+=(--keys "$keys")
-[ -z "$keys_file" ] || plan_options+=(--keys-file "$keys_file")
+if [ -n "$keys_file" ]; then
+  plan_options+=(--keys-file "$keys_file")
+elif [ -n "$keys_given" ]; then
+  plan_options+=(--keys "$keys")
+fi
 plan=$("$planner" "$program" --format "$format" "${plan_options[@]}" 2>&1) || fail "$plan"
 read -r first last every frames fps ms_per_frame limit <<<"$plan"
 
@@ -151,24 +189,76 @@ cleanup() {
     kill "${started[@]}" 2>/dev/null || true
     wait "${started[@]}" 2>/dev/null || true
   fi
-  [ -z "$work" ] || rm -rf "$work"
+  close_run_folder
   rm -f "$partial" ${partial_digests:+"$partial_digests"}
 }
 # shellcheck source=scripts/cleanup_on_exit.sh
 . "$repo/scripts/cleanup_on_exit.sh"
-work=$(mktemp -d) || fail "cannot make a temporary folder"
+open_run_folder record.sh "$partial" ${partial_digests:+"$partial_digests"} || fail "$run_folder_fault"
+work="$run_folder"
 library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
 
 start_xvfb "$work" || fail "$xvfb_fault"
 
-mkdir "$work/frames"
+# The frames stream through a FIFO (frame_capture.h) to ffmpeg, and a frame at a time to sha256sum
+# for the digests.
+mkfifo "$work/frames" "$work/digested"
+# digest_frames BYTES: "FRAME SHA256" of each chosen frame of BYTES bytes on stdin.
+digest_frames() {
+  local i sum
+  for ((i = 0; i < frames; i++)); do
+    sum=$(head -c "$1" | sha256sum) || return 1
+    printf '%s %s\n' "$((first + i * every))" "${sum%% *}" || return 1
+  done
+}
+# encoder_fault: ffmpeg's last line, which names the output's path (control characters and all)
+# as given, on one line.
+encoder_fault() {
+  echo "ffmpeg could not write '$(shown "$output")': $(tail -n 1 "$work/ffmpeg.log" |
+    LC_ALL=C tr '\001-\037\177' ' ')" >"$work/encoder.fault"
+}
+# encode: once the program has opened the stream, encodes it into $partial, and digests it into
+# $partial_digests when asked; fails as its first failing part does.
+encode() {
+  local frame_width frame_height scale encode status=0
+  exec <"$work/frames"
+  read -r frame_width frame_height <"$work/size" 2>/dev/null || return 0
+  scale="scale=${width:-$frame_width}:-1:flags=lanczos+accurate_rnd+bitexact"
+  [ "$format" != mp4 ] || scale="scale=${width:-$frame_width}:-2:flags=lanczos+accurate_rnd+bitexact"
+  case "$format" in
+    mp4) encode=(-vf "vflip,$scale" -c:v libx264 -pix_fmt yuv420p -crf 18 -movflags +faststart -f mp4) ;;
+    gif) encode=(-filter_complex "[0:v]vflip,$scale,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle"
+      -loop 0 -f gif) ;;
+    png) encode=(-vf "vflip,$scale" -frames:v 1 -c:v png -f image2pipe) ;;
+  esac
+  local ffmpeg=(ffmpeg -nostdin -v error -f rawvideo -pix_fmt rgb24
+    -video_size "${frame_width}x${frame_height}" -framerate "$fps" -i - -fflags +bitexact
+    -flags:v +bitexact "${encode[@]}" -y "$partial")
+  if [ -z "$digests" ]; then
+    "${ffmpeg[@]}" 2>"$work/ffmpeg.log" || encoder_fault
+    return
+  fi
+  digest_frames "$((frame_width * frame_height * 3))" <"$work/digested" >"$partial_digests" 2>/dev/null &
+  local digester=$!
+  tee "$work/digested" | "${ffmpeg[@]}" 2>"$work/ffmpeg.log" || encoder_fault
+  wait "$digester" || status=$?
+  if [ "$status" -ne 0 ] || [ "$(wc -l <"$partial_digests")" -ne "$frames" ]; then
+    echo "could not write the digests file '$(shown "$digests")' (is its disk full?)" \
+      >"$work/digests.fault"
+  fi
+}
+encode &
+encoder_pid=$!
+started+=("$encoder_pid")
+
 # The program's errors are kept in memory, through a pipe: when the temporary folder fills up, a
 # file there could not hold the recorder's message that says so.
 mkfifo "$work/program.err"
 exec {errors}< <(tail -c 4096 <"$work/program.err")
 started+=("$!")
+# The recorder's settings go through the environment; the program is started from this folder.
 DISPLAY=":$display" timeout -k 5 "$limit" env \
-  LD_PRELOAD="$library" RECORDER_FOLDER="$work/frames" RECORDER_FIRST="$first" \
+  LD_PRELOAD="$library" RECORDER_FOLDER="$work" RECORDER_FIRST="$first" \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
   RECORDER_KEYS_FILE="$keys_file" RECORDER_MS_PER_FRAME="$ms_per_frame" \
   "$program_file" >/dev/null 2>"$work/program.err" &
@@ -176,45 +266,28 @@ run_pid=$!
 started+=("$run_pid")
 status=0
 wait "$run_pid" || status=$?
-if [ "$status" -ne 0 ] || [ ! -f "$work/frames/frame_$(printf %08d "$last").rgb" ]; then
+# A program that never opened the stream leaves the encoder waiting for it: a writer that comes
+# and goes lets it see the end.
+exec {poke}<>"$work/frames"
+exec {poke}>&-
+wait "$encoder_pid" 2>/dev/null || true
+# The first fault says why: a full output or digests folder stops the program too.
+for fault in "$work/digests.fault" "$work/encoder.fault"; do
+  [ ! -s "$fault" ] || fail "$(head -n 1 "$fault")"
+done
+if [ "$status" -ne 0 ] || [ ! -e "$work/done" ]; then
   reason=$(grep -a -m 1 '^recorder: ' <&"$errors" | sed 's/^recorder: //' || true)
   [ -n "$reason" ] || [ "$status" -ne 124 ] || reason="$program did not reach frame $last within $limit s"
   [ -n "$reason" ] || reason="$program ended (status $status) before frame $last"
   fail "$reason"
 fi
 
-read -r frame_width frame_height <"$work/frames/size"
-scale="scale=${width:-$frame_width}:-1:flags=lanczos+accurate_rnd+bitexact"
-[ "$format" != mp4 ] || scale="scale=${width:-$frame_width}:-2:flags=lanczos+accurate_rnd+bitexact"
-case "$format" in
-  mp4) encode=(-vf "vflip,$scale" -c:v libx264 -pix_fmt yuv420p -crf 18 -movflags +faststart -f mp4) ;;
-  gif) encode=(-filter_complex "[0:v]vflip,$scale,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle"
-    -loop 0 -f gif) ;;
-  png) encode=(-vf "vflip,$scale" -frames:v 1 -c:v png -f image2pipe) ;;
-esac
-ffmpeg -nostdin -v error -f rawvideo -pix_fmt rgb24 -video_size "${frame_width}x${frame_height}" \
-  -framerate "$fps" -i - -fflags +bitexact -flags:v +bitexact "${encode[@]}" -y "$partial" \
-  < <(cat "$work"/frames/frame_*.rgb) 2>"$work/ffmpeg.log" &
-ffmpeg_pid=$!
-started+=("$ffmpeg_pid")
-status=0
-wait "$ffmpeg_pid" || status=$?
-[ "$status" -eq 0 ] || fail "ffmpeg could not write $output: $(tail -n 1 "$work/ffmpeg.log")"
 # ffmpeg may end with status 0 after a failed write (a full disk): the file must read back whole.
 job ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
   -of csv=p=0 -i "$partial" >"$work/probe" 2>"$work/probe.err" || true
 if [ -s "$work/probe.err" ] || [ "$(cat "$work/probe")" != "$frames" ]; then
-  fail "could not write $output (is its disk full?): it does not read back whole"
+  fail "could not write '$(shown "$output")' (is its disk full?): it does not read back whole"
 fi
 
-if [ -n "$digests" ]; then
-  {
-    # Rewritten in place, shorter: no further file is made there.
-    job sha256sum -- "$work"/frames/frame_*.rgb >"$partial_digests" &&
-      lines=$(sed -E 's/^([0-9a-f]+) .*frame_0*([0-9]+)\.rgb$/\2 \1/' "$partial_digests") &&
-      printf '%s\n' "$lines" >"$partial_digests" &&
-      [ "$(wc -l <"$partial_digests")" -eq "$frames" ]
-  } 2>/dev/null || fail "could not write the digests file $digests (is its disk full?)"
-  mv -f -- "$partial_digests" "$digests"
-fi
+[ -z "$digests" ] || mv -f -- "$partial_digests" "$digests"
 mv -f -- "$partial" "$output"

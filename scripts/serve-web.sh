@@ -6,15 +6,18 @@
 # gzip, with Content-Encoding: gzip (static_server.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/shown_value.sh
+. scripts/shown_value.sh
 
-port="${1:-8000}"
+port=8000
+[ $# -eq 0 ] || port="$1"
 if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
-  echo "serve-web.sh: the port must be a number from 1 to 65535, not '$port'" >&2
+  echo "serve-web.sh: the port must be a number from 1 to 65535, not '$(shown "$port")'" >&2
   exit 2
 fi
 if [ ! -f build/web/index.html ]; then
   echo "serve-web.sh: no site in build/web; run scripts/build-web.sh first" >&2
   exit 1
 fi
-echo "Serving build/web at http://127.0.0.1:$port/ (Ctrl-C stops)"
+# The server says where it serves once it listens; a port in use gives one line and status 2.
 exec python3 scripts/static_server.py "$port" build/web

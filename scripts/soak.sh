@@ -10,15 +10,20 @@
 # pointer motion for emberfield, resizes from 1 x 1 to 4000 x 4000, unmap and map. Per minute it
 # prints frames drawn, resident memory and whether the program still draws; at the end whether
 # Escape ends it with status 0. Fails when a program dies, stops drawing, does not end with status
-# 0, or its resident memory after the first minute grows by more than 10 %. A bad argument gives
-# one line and status 2; a signal stops every driver, X server and program, and ends the script by
-# that signal.
+# 0, or its resident memory after the first minute grows by more than 10 %. A bad argument, an
+# empty one too, gives one line and status 2; a signal stops every driver, X server and program,
+# and ends the script by that signal; after SIGKILL, which no script can answer, a reaper does the
+# same (run_folder.sh).
 set -euo pipefail
 repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 # shellcheck source=scripts/program_path.sh
 . "$repo/scripts/program_path.sh"
 # shellcheck source=scripts/preload_path.sh
 . "$repo/scripts/preload_path.sh"
+# shellcheck source=scripts/shown_value.sh
+. "$repo/scripts/shown_value.sh"
+# shellcheck source=scripts/run_folder.sh
+. "$repo/scripts/run_folder.sh"
 
 usage() {
   echo "soak.sh: $* (usage: scripts/soak.sh [--build-dir DIR] [minutes] [program...])" >&2
@@ -27,22 +32,25 @@ usage() {
 
 # shellcheck source=scripts/build_dir_option.sh
 . "$repo/scripts/build_dir_option.sh"
-minutes="${1:-10}"
-shift || true
+minutes=10
+if [ $# -gt 0 ]; then
+  minutes="$1"
+  shift
+fi
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("${all_programs[@]}")
 for program in "${programs[@]}"; do
   unknown=$(program_path . "$program" 2>&1) || usage "$unknown"
 done
-preset="${SOAK_PRESET:-default}"
-seed="${SOAK_SEED:-1}"
+preset="${SOAK_PRESET-default}"
+seed="${SOAK_SEED-1}"
 if ! [[ "$seed" =~ ^[0-9]{1,10}$ ]] || [ "$seed" -gt 4294967295 ]; then
-  usage "SOAK_SEED must be a whole number from 0 to 4294967295, not '$seed'"
+  usage "SOAK_SEED must be a whole number from 0 to 4294967295, not '$(shown "$seed")'"
 fi
 case "$preset" in
   default) programs_dir="$repo/build/release" ;;
   sanitize) programs_dir="$repo/build/sanitize" ;;
-  *) usage "SOAK_PRESET must be default or sanitize, not '$preset'" ;;
+  *) usage "SOAK_PRESET must be default or sanitize, not '$(shown "$preset")'" ;;
 esac
 
 # The driver and the swap counter are tools, always from the optimised build.
@@ -70,11 +78,12 @@ cleanup() {
     kill -TERM "${drivers[@]}" 2>/dev/null || true
     wait "${drivers[@]}" 2>/dev/null || true
   fi
-  [ -z "$logs" ] || rm -rf "$logs"
+  close_run_folder
 }
 # shellcheck source=scripts/cleanup_on_exit.sh
 . "$repo/scripts/cleanup_on_exit.sh"
-logs=$(mktemp -d)
+open_run_folder soak.sh || usage "$run_folder_fault"
+logs="$run_folder"
 
 preloads=("$counter")
 if [ "$preset" = sanitize ]; then

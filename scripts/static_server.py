@@ -2,7 +2,10 @@
     python3 static_server.py PORT FOLDER
 As Python's own http.server does, but where FILE.gz lies beside a requested FILE and the client
 accepts gzip, it sends FILE.gz's bytes with Content-Encoding: gzip, as a static host that is given
-precompressed files does."""
+precompressed files does.
+Once it listens, it says so on stdout; a port it cannot listen on gives one line on stderr and
+status 2. A request for a path that no file can have (a NUL in it) gets 400, as a malformed one
+does."""
 
 import functools
 import http.server
@@ -28,6 +31,14 @@ def accepts_gzip(header):
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     def send_head(self):
+        try:
+            return self.send_file_head()
+        except ValueError:
+            # The path cannot name a file: os.stat refuses an embedded NUL.
+            self.send_error(400, "Bad request path")
+            return None
+
+    def send_file_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path) and self.path.split("?", 1)[0].endswith("/"):
             path = os.path.join(path, "index.html")
@@ -50,11 +61,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return file
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # One line, not a traceback: most often a client that went before its reply's end.
+        error = sys.exc_info()[1]
+        print(f"static_server.py: request from {client_address[0]}: {type(error).__name__}: {error}",
+              file=sys.stderr)
+
+
 def main():
     port, folder = int(sys.argv[1]), sys.argv[2]
     Handler.extensions_map = {**Handler.extensions_map, ".wasm": "application/wasm"}
     handler = functools.partial(Handler, directory=folder)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+    try:
+        server = Server(("127.0.0.1", port), handler)
+    except OSError as error:
+        print(f"static_server.py: cannot serve on port {port}: {error.strerror}", file=sys.stderr)
+        sys.exit(2)
+    port = server.server_address[1]
+    print(f"Serving {folder} at http://127.0.0.1:{port}/ (Ctrl-C stops)", flush=True)
+    with server:
         try:
             server.serve_forever()
         except KeyboardInterrupt:

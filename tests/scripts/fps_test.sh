@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/fps.sh against the built programs: figures from a build folder with a space in its path;
 # a program that dies, ends early or stops drawing makes it fail with one line; bad arguments give
-# one line and status 2; a signal stops it and everything it started.
+# one line and status 2, empty ones too; a key script comes from a file as record.sh's does; a
+# signal, SIGKILL too, stops it and everything it started.
 #   fps_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir="$1"
@@ -63,12 +64,28 @@ refused_before_start() {
 }
 check "a bad key script is refused before any program starts" refused_before_start
 
+# Empty values are bad values, never the defaults.
+check "usage error: empty seconds" fails_with_one_line 2 "$fps" --build-dir "$build_dir" "" plainloom
+check "usage error: an empty build folder" fails_with_one_line 2 "$fps" --build-dir "" 2 plainloom
+check "usage error: an empty key script" \
+  fails_with_one_line 2 "$fps" --build-dir "$build_dir" --keys "" 2 plainloom
+check "usage error: no key script file" \
+  fails_with_one_line 2 "$fps" --build-dir "$build_dir" --keys "@$work/no-such-keys" 2 plainloom
+
+printf '1:s,1:2\n' >"$work/keys"
+measures_with_a_key_file() {
+  "$fps" --build-dir "$build_dir" --keys "@$work/keys" 2 plainloom >"$work/out" &&
+    grep -Eq "^plainloom: median [1-9][0-9]* fps" "$work/out"
+}
+check "a key script from a file (--keys @FILE)" measures_with_a_key_file
+
 while read -r signal to; do
   check "SIG$signal to the $to stops it at once, leaving nothing" \
     stops_on "$signal" "$to" program "$fps" --build-dir "$build_dir" 100 plainloom
 done <<'CASES'
 TERM script
 INT group
+KILL script
 CASES
 
 [ "$failures" -eq 0 ]

@@ -72,7 +72,8 @@ stops_on() {
     sleep 0.1
   done
   kill -0 "$pid" 2>/dev/null && kill -KILL -- "-$pid"
-  wait "$pid" || status=$?
+  # Bash's own line about a job that a signal ended is the check's to give.
+  wait "$pid" 2>/dev/null || status=$?
   # A killed driver's children go at its death, moments later.
   local left
   for _ in $(seq 50); do

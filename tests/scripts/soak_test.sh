@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/soak.sh and its driver against the built programs: a short soak from a build folder with
-# a space in its path passes; bad arguments give one line and status 2; a signal stops the script,
-# its drivers, their X servers and programs.
+# a space in its path passes; bad arguments give one line and status 2, empty ones too; a signal,
+# SIGKILL too, stops the script, its drivers, their X servers and programs.
 #   soak_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir="$1"
@@ -39,6 +39,13 @@ SOAK_SEED=4294967296|1
 SOAK_PRESET=fast|1
 CASES
 
+# Empty values are bad values, never the defaults.
+check "usage error: empty minutes" fails_with_one_line 2 "$soak" --build-dir "$build_dir" ""
+check "usage error: an empty SOAK_SEED" \
+  fails_with_one_line 2 env SOAK_SEED= "$soak" --build-dir "$build_dir" 1 plainloom
+check "usage error: an empty SOAK_PRESET" \
+  fails_with_one_line 2 env SOAK_PRESET= "$soak" 1 plainloom
+
 # Too short a run to count a whole second of frames is refused with the shortest one it takes.
 names_the_shortest() {
   fails_with_one_line 2 "$soak" --build-dir "$build_dir" 0.01 plainloom &&
@@ -66,6 +73,7 @@ while read -r signal to; do
 done <<'CASES'
 TERM script
 INT group
+KILL script
 CASES
 
 [ "$failures" -eq 0 ]

@@ -58,6 +58,7 @@ std::string FrameCapture::capture(long frame, Display* display, GLXDrawable draw
     if (width == 0 || height == 0) {
         return "cannot read the window's size";
     }
+    const std::string framesPath = folder_ + "/frames";
     if (width_ == 0) {
         width_ = width;
         height_ = height;
@@ -67,11 +68,25 @@ std::string FrameCapture::capture(long frame, Display* display, GLXDrawable draw
         if (!error.empty()) {
             return error;
         }
+        // A FIFO opens once its reader has.
+        frames_.reset(std::fopen(framesPath.c_str(), "wb"));
+        if (!frames_) {
+            return "cannot open " + framesPath + ": " + std::strerror(errno);
+        }
     } else if (width != width_ || height != height_) {
         return "the window changed size during the recording";
     }
     const std::vector<unsigned char> pixels = readBack(width, height);
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame_%08ld.rgb", frame);
-    return writeFile(folder_ + name, pixels.data(), pixels.size());
+    if (std::fwrite(pixels.data(), 1, pixels.size(), frames_.get()) != pixels.size() ||
+        std::fflush(frames_.get()) != 0) {
+        return "cannot write " + framesPath + ": " + std::strerror(errno);
+    }
+    if (!isLast(frame)) {
+        return "";
+    }
+    const bool closed = std::fclose(frames_.release()) == 0;
+    if (!closed) {
+        return "cannot write " + framesPath + ": " + std::strerror(errno);
+    }
+    return writeFile(folder_ + "/done", "", 0);
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "shown_text.h"
+
 namespace {
 
 struct KeyName {
@@ -109,11 +111,12 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptEvent>* events, s
         if (colon == std::string::npos ||
             !parseInteger(entry.substr(0, colon), false, kMaxFrame, &event.frame) ||
             event.frame < 1) {
-            *error = "key script entry '" + entry + "' does not start with a frame number (from 1)";
+            *error = "key script entry '" + shownText(entry) +
+                     "' does not start with a frame number (from 1)";
             return false;
         }
         if (!parseAction(entry.substr(colon + 1), &event)) {
-            *error = "key script entry '" + entry +
+            *error = "key script entry '" + shownText(entry) +
                      "': expected a key, KEY+, KEY- or mouse=DX/DY after the frame";
             return false;
         }
@@ -133,7 +136,7 @@ bool readKeyScriptFile(const std::string& path, std::string* text, std::string* 
     std::ostringstream contents;
     contents << file.rdbuf();
     if (!file) {
-        *error = "cannot read the key script file " + path + ": " + std::strerror(errno);
+        *error = "cannot read the key script file " + shownText(path) + ": " + std::strerror(errno);
         return false;
     }
     *text = contents.str();

@@ -6,7 +6,7 @@
 // chosen, and after the last chosen frame the process exits.
 //
 // Settings, all from the environment (record.sh checks its own options before setting them):
-//   RECORDER_FOLDER   where the frames go (see frame_capture.h)
+//   RECORDER_FOLDER   where the frames go, and how (see frame_capture.h)
 //   RECORDER_FIRST, RECORDER_LAST, RECORDER_EVERY   the chosen frames
 //   RECORDER_MS_PER_FRAME   the frame clock's advance, milliseconds per frame; the last frame's
 //                     clock must fit GLUT's int of milliseconds

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frame_inputs.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -55,15 +56,15 @@ bool readRecordingOption(const std::string& name, const std::string& value,
                          const std::string& prefix, RecordingRequest* request, std::string* error) {
     if (name == "fps") {
         if (!rate(value, &request->fps)) {
-            *error =
-                prefix + "fps needs a positive number of frames per second, not '" + value + "'";
+            *error = prefix + "fps needs a positive number of frames per second, not '" +
+                     shownText(value) + "'";
             return false;
         }
         return true;
     }
     long number = 0;
     if (!readWholeNumber(value, &number)) {
-        *error = prefix + name + " needs a whole number from 1, not '" + value + "'";
+        *error = prefix + name + " needs a whole number from 1, not '" + shownText(value) + "'";
         return false;
     }
     if (name == "first" || name == "frame") {

@@ -1,6 +1,7 @@
 #include "recording_plan.h"
 
 #include "key_script.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr long kSlowestFramesPerSecond = 20;
 
 bool readWidth(const std::string& value, long* width, std::string* error) {
     if (!readWholeNumber(value, width)) {
-        *error = "--width needs a whole number from 1, not '" + value + "'";
+        *error = "--width needs a whole number from 1, not '" + shownText(value) + "'";
         return false;
     }
     if (*width < kNarrowest || *width > kWidest) {
@@ -40,13 +41,13 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
     for (size_t i = 1; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
         if (i + 1 >= arguments.size()) {
-            *error = "option " + option + " needs a value";
+            *error = "option " + shownText(option) + " needs a value";
             return false;
         }
         const std::string& value = arguments[i + 1];
         if (option == "--format") {
             if (value != "mp4" && value != "gif" && value != "png") {
-                *error = "--format must be mp4, gif or png, not '" + value + "'";
+                *error = "--format must be mp4, gif or png, not '" + shownText(value) + "'";
                 return false;
             }
             format = value;
@@ -55,6 +56,10 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
                 return false;
             }
         } else if (option == "--keys" || option == "--keys-file") {
+            if (value.empty()) {
+                *error = option + " needs a key script, not ''";
+                return false;
+            }
             keys = option == "--keys" ? value : "";
             keysFile = option == "--keys-file" ? value : "";
         } else if (option == "--first" || option == "--last" || option == "--frame" ||
@@ -63,7 +68,7 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
                 return false;
             }
         } else {
-            *error = "unknown option '" + option + "'";
+            *error = "unknown option '" + shownText(option) + "'";
             return false;
         }
     }

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <optional>
 
+#include "shown_text.h"
+
 namespace {
 
 // A query has no order: frame, read after first and last, sets both.
@@ -14,17 +16,28 @@ bool known(const std::string& name) {
                                  std::end(kFrameOptions);
 }
 
+// What sites and mail add to the links they pass on, to count the visits they bring.
+bool tracking(const std::string& name) {
+    static const char* const kTrackingNames[] = {"fbclid", "gclid", "mc_cid", "mc_eid"};
+    return name.compare(0, 4, "utm_") == 0 ||
+           std::find(std::begin(kTrackingNames), std::end(kTrackingNames), name) !=
+               std::end(kTrackingNames);
+}
+
 // Every option known and given once; else the first one that is not.
 bool checkNames(const Query& query, std::string* error) {
     for (auto given = query.begin(); given != query.end(); ++given) {
         const std::string& name = given->first;
+        if (tracking(name)) {
+            continue;
+        }
         if (!known(name)) {
-            *error = "unknown option '" + name +
+            *error = "unknown option '" + shownText(name) +
                      "' (the options are first, last, frame, every, fps and keys)";
             return false;
         }
         if (std::any_of(query.begin(), given, [&name](const auto& o) { return o.first == name; })) {
-            *error = "option '" + name + "' is given twice";
+            *error = "option '" + shownText(name) + "' is given twice";
             return false;
         }
     }
@@ -43,7 +56,8 @@ std::optional<std::string> valueOf(const Query& query, const std::string& name) 
 }  // namespace
 
 bool wantsRecording(const Query& query) {
-    return !query.empty();
+    return std::any_of(query.begin(), query.end(),
+                       [](const auto& option) { return !tracking(option.first); });
 }
 
 bool readRecordingOptions(const std::string& program, const Query& query, RecordingOptions* options,
@@ -62,8 +76,13 @@ bool readRecordingOptions(const std::string& program, const Query& query, Record
     if (!chooseFrames(program, request, &frames, error) || !setFrameClock(&frames, "", error)) {
         return false;
     }
+    const std::optional<std::string> keys = valueOf(query, "keys");
+    if (keys && keys->empty()) {
+        *error = "keys needs a key script, not ''";
+        return false;
+    }
     std::vector<ScriptEvent> script;
-    if (!parseKeyScript(valueOf(query, "keys").value_or(""), &script, error)) {
+    if (!parseKeyScript(keys.value_or(""), &script, error)) {
         return false;
     }
     options->frames = frames;

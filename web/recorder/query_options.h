@@ -4,7 +4,9 @@
 // frame, every, fps and keys (for example ?last=600&keys=1:3,1:5,2:mouse=-300/-720). They are
 // read by the rules scripts/record.sh's options are read by (recording_options.h), with the same
 // key script (key_script.h). An address has no order of options to make a later one win, so an
-// option given twice is refused, as is one the recorder does not know.
+// option given twice is refused, as is one the recorder does not know, but for the tracking
+// parameters that sites and mail add to links (utm_*, fbclid, gclid, mc_cid, mc_eid), which are
+// ignored. An empty value is a bad one, never the default.
 
 #include <string>
 #include <utility>
@@ -21,7 +23,7 @@ struct RecordingOptions {
 // The page address's query: each option's name and value, in the address's order.
 using Query = std::vector<std::pair<std::string, std::string>>;
 
-// Whether the query asks for a frame-exact run at all: it gives any option.
+// Whether the query asks for a frame-exact run at all: it gives any option but a tracking one.
 bool wantsRecording(const Query& query);
 
 // Reads the options for `program` (emberloom, plainloom or emberfield). On the first bad option

@@ -16,9 +16,35 @@
 var emberRecording = null;
 var emberRecordingKept = 64;
 
-// The address's options: [name, value] pairs in their order.
+// The address's options: [name, value] pairs in their order, from its query and then from its
+// fragment, which holds them in the same form when it has an "=" (#keys=SCRIPT): a fragment never
+// goes to the server, so a key script of any length gets there. They are read as written, not as
+// a form's fields: "+" is a plus, not a space. A value whose %-escapes do not decode is kept as
+// written, for the options' rules to refuse.
 function emberRecordingQuery() {
-    return Array.from(new URLSearchParams(location.search));
+    function decoded(text) {
+        try {
+            return decodeURIComponent(text);
+        } catch (error) {
+            return text;
+        }
+    }
+    var parts = [location.search.slice(1)];
+    if (location.hash.indexOf('=') >= 0) {
+        parts.push(location.hash.slice(1));
+    }
+    var options = [];
+    parts.forEach(function(part) {
+        part.split('&').forEach(function(option) {
+            if (option !== '') {
+                var equals = option.indexOf('=');
+                options.push(equals < 0 ? [decoded(option), '']
+                                        : [decoded(option.slice(0, equals)),
+                                           decoded(option.slice(equals + 1))]);
+            }
+        });
+    });
+    return options;
 }
 
 function emberRecordingProgram() {

@@ -131,6 +131,10 @@ var Module = (function() {
             setState('running', hint ? 'Running. ' + hint : 'Running.');
         },
         onProgramEnd: function(exitStatus) {
+            // A frame-exact run that ends early has failed, and onRecordingEnd has said why.
+            if (window.emberRecording && window.emberRecording.state == 'failed') {
+                return;
+            }
             setState('ended', name + ' has ended' +
                 (exitStatus == 0 ? '' : ' (status ' + exitStatus + ')') +
                 '. Reload the page to start it again.');
@@ -141,7 +145,7 @@ var Module = (function() {
                 setState('recorded', 'Frame-exact run: stopped after frame ' + recording.frame +
                     '. Its pixels and digests are in window.emberRecording.');
             } else {
-                setState('ended', 'Frame-exact run: ' + recording.error + '.',
+                setState('ended', 'Frame-exact run failed: ' + recording.error + '.',
                          {href: name + '.html', text: 'Start ' + name + ' without options.'});
             }
         },

@@ -2,8 +2,12 @@
 # scripts/record.sh when a disk fills up, on small tmpfs mounted in a mount namespace of the test's
 # own: ffmpeg may end with status 0 after a failed write, and the digests file is moved across file
 # systems, but a full output or digests folder must give status 2 and one line and keep the earlier
-# file; a full temporary folder must say so. Skipped (status 77) where no namespace can be made.
+# file; frames stream through the temporary folder, which a long recording does not fill, and one
+# too small for even the frames' size must say so. An output or digests folder that cannot be
+# written to is refused before the program starts. Skipped (status 77) where no namespace can be
+# made.
 #   record_full_disk_test.sh SOURCE_DIR BUILD_DIR
+# shellcheck disable=SC2016  # the checks in single quotes are expanded by eval
 set -uo pipefail
 source_dir="$1"
 build_dir="$2"
@@ -26,8 +30,9 @@ fi
 work=$(mktemp -d)
 full="$work/full"
 small_tmp="$work/small-tmp"
-mkdir "$full" "$small_tmp"
-trap 'umount "$full" "$small_tmp" 2>/dev/null; rm -rf "$work"' EXIT
+read_only="$work/read-only"
+mkdir "$full" "$small_tmp" "$read_only"
+trap 'umount "$full" "$small_tmp" "$read_only" 2>/dev/null; rm -rf "$work"' EXIT
 # shellcheck source=tests/scripts/script_checks.sh
 . "$source_dir/tests/scripts/script_checks.sh"
 
@@ -62,18 +67,36 @@ done <<'CASES'
 4k old.png full/old.digests --frame 60
 CASES
 
-# Two frames of 500 x 500 do not fit: the message names the cause, and the temporary folder is
-# left empty.
-full_temporary_folder() {
-  mount -t tmpfs -o size=1m tmpfs "$small_tmp" || return 1
-  TMPDIR="$small_tmp" fails_with_one_line 2 "$record" plainloom "$work/tmp.mp4" --last 3 \
-    --build-dir "$build_dir"
+# temporary_folder SIZE COMMAND...: runs COMMAND with TMPDIR on a fresh tmpfs of SIZE, which must
+# be left empty.
+temporary_folder() {
+  local size="$1"
+  shift
+  mount -t tmpfs -o "size=$size" tmpfs "$small_tmp" || return 1
+  TMPDIR="$small_tmp" "$@"
   local status=$?
-  grep -q "No space left on device" "$work/stderr" || status=1
   [ -z "$(ls -A "$small_tmp")" ] || { echo "  left: $(ls -A "$small_tmp")"; status=1; }
   umount "$small_tmp"
   return "$status"
 }
-check "a full temporary folder is named as such" full_temporary_folder
+# 300 frames of plainloom's window are over 300 MB; none of them stays in the temporary folder.
+check "300 frames through a temporary folder of 1 MB" temporary_folder 1m "$record" plainloom \
+  "$work/long.mp4" --last 300 --width 64 --digests "$work/long.digests" --build-dir "$build_dir"
+# Not even the frames' size fits: the message names the cause.
+check "a full temporary folder is named as such" temporary_folder 4k eval '
+  fails_with_one_line 2 "$record" plainloom "$work/tmp.mp4" --last 3 --build-dir "$build_dir" &&
+  grep -q "No space left on device" "$work/stderr"'
+
+# A folder that cannot be written to, even by root: refused before the program starts.
+mount -t tmpfs -o ro tmpfs "$read_only"
+while read -r output digests; do
+  check "refused before the run: $output with $digests" eval '
+    fails_with_one_line 2 "$record" plainloom "$work/$output" --digests "$work/$digests" \
+      --build-dir "$build_dir" --frame 3 && grep -q "^record.sh: cannot write in the folder" \
+      "$work/stderr"'
+done <<'CASES'
+read-only/a.png a.digests
+a.png read-only/a.digests
+CASES
 
 [ "$failures" -eq 0 ]

@@ -2,7 +2,9 @@
 # scripts/record.sh against the built programs: two recordings with the same frames and key script
 # must be the same pixels frame for frame, the key script must reach the program, and bad options
 # or a run that ends early must fail with one line and leave no file behind. Paths are the
-# caller's, under a locale of any kind; a signal stops the recording and everything it started.
+# caller's, under a locale of any kind; a signal stops the recording and everything it started,
+# SIGKILL too. Outputs are written through links and never replace a device, FIFO or another
+# role's file; messages name hostile values shortened and escaped.
 #   record_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck disable=SC2016  # the checks in single quotes are expanded by eval
 set -uo pipefail
@@ -121,10 +123,92 @@ zero-fps|emberloom|out.gif|--fps 0
 clock-past-glut-int|emberloom|out.gif|--fps 0.002 --last 4785
 missing-value|emberloom|out.gif|--keys
 missing-key-file|emberloom|out.gif|--keys @no-such-file
+empty-key-file-name|emberloom|out.gif|--keys @
 bad-key-script|emberloom|out.mp4|--last 5 --keys 3:nokey
 frame-zero-in-script|emberloom|out.mp4|--last 5 --keys 0:s
 ends-before-last-frame|plainloom|out.mp4|--last 30 --keys 10:esc
 CASES
+
+# Empty values are bad values, never the defaults.
+while read -r option; do
+  check "fails cleanly: empty $option" fails_cleanly "empty$option" plainloom out.png --frame 3 \
+    "$option" ""
+done <<'CASES'
+--keys
+--digests
+--last
+--width
+--build-dir
+CASES
+
+# A device, FIFO or socket is never replaced by a file; a FIFO stands in for a device here.
+refuses_fifo() {
+  mkdir "$work/$1" && mkfifo "$work/$1/$2" &&
+    fails_with_one_line 2 "$record" plainloom "$work/$1/out.png" --build-dir "$build_dir" \
+      --frame 3 --digests "$work/$1/out.digests" &&
+    [ -p "$work/$1/$2" ] && [ "$(ls -A "$work/$1")" = "$2" ] &&
+    grep -q "is a device, FIFO or socket" "$work/stderr"
+}
+check "a FIFO as the output is refused and left as it is" refuses_fifo fifo-output out.png
+check "a FIFO as the digests file is refused and left as it is" refuses_fifo fifo-digests out.digests
+
+# A symbolic link is written through, to its target, and stays a link.
+writes_through() {
+  mkdir -p "$work/links/target" &&
+    ln -s target/shot.png "$work/links/shot.png" && ln -s target/shot.digests "$work/links/d" &&
+    "$record" plainloom "$work/links/shot.png" --build-dir "$build_dir" --frame 3 \
+      --digests "$work/links/d" 2>"$work/stderr" &&
+    [ -L "$work/links/shot.png" ] && [ -L "$work/links/d" ] &&
+    [ -s "$work/links/target/shot.png" ] && cmp -s "$work/links/d" "$work/plain.digests"
+}
+check "an output and a digests file that are links are written through" writes_through
+
+# One file in two roles, under one name or two: refused before the run, the earlier file kept.
+mkdir "$work/twice"
+echo earlier >"$work/twice/a.png"
+ln -s a.png "$work/twice/alias.png"
+echo 1:s >"$work/twice/keys"
+while read -r output arguments; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  check "refused before the run: $output $arguments" eval '
+    fails_with_one_line 2 "$record" plainloom "$work/twice/$output" --build-dir "$build_dir" \
+      --frame 3 '"$arguments"' &&
+    [ "$(cat "$work/twice/a.png")" = earlier ] && [ "$(cat "$work/twice/keys")" = 1:s ] &&
+    [ "$(ls -A "$work/twice" | wc -l)" -eq 3 ]'
+done <<'CASES'
+a.png --digests "$work/twice/a.png"
+a.png --digests "$work/twice/alias.png"
+a.png --keys "@$work/twice/a.png"
+b.png --keys "@$work/twice/keys" --digests "$work/twice/keys"
+a.png --keys "@$work/twice/alias.png"
+CASES
+
+# A hostile value comes back on one line, escaped, at most 80 characters of it.
+printf '1:s,2:\033[2J%s\n3:s' "$(head -c 10000000 /dev/zero | tr '\0' x)" >"$work/hostile.keys"
+names_it_briefly() {
+  fails_cleanly hostile plainloom out.png --frame 3 --keys "@$work/hostile.keys" &&
+    grep -q "key script entry '2:\\\\x1b\[2Jxxx*\.\.\.'" "$work/stderr" &&
+    [ "$(wc -c <"$work/stderr")" -lt 200 ]
+}
+check "a 10 MB key script entry with an escape sequence is named escaped, in 80 characters" \
+  names_it_briefly
+
+check "a missing temporary folder (TMPDIR) gives one line" eval '
+  TMPDIR="$work/no-such-folder" fails_with_one_line 2 "$record" plainloom "$work/t.png" \
+    --build-dir "$build_dir" --frame 3'
+
+# A killed run's folder is removed by the next run; a live run's (its lock held) is not.
+mkdir -p "$work/runs/record.sh.dead01" "$work/runs/record.sh.live01"
+touch "$work/runs/record.sh.dead01/.lock" "$work/runs/record.sh.live01/.lock"
+clears_dead_runs() {
+  TMPDIR="$work/runs" "$record" plainloom "$work/runs.png" --build-dir "$build_dir" --frame 3 \
+    2>"$work/stderr" && [ ! -e "$work/runs/record.sh.dead01" ] &&
+    [ "$(ls -A "$work/runs")" = record.sh.live01 ]
+}
+exec {held}>"$work/runs/record.sh.live01/.lock"
+flock -n "$held"
+check "a killed run's temporary folder goes at the next run, a live one's stays" clears_dead_runs
+exec {held}>&-
 
 # A failed run keeps an earlier file of the same name as it was.
 check "a failed run leaves an existing output alone" eval '
@@ -142,6 +226,8 @@ TERM script program 100000
 INT group program 100000
 TERM script ffmpeg 1000
 INT group ffmpeg 1000
+KILL script program 100000
+KILL script ffmpeg 1000
 CASES
 check "no output from a stopped recording" [ ! -e "$work/stopped.mp4" ]
 

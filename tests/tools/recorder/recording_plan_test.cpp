@@ -69,6 +69,15 @@ TEST(RecordingPlan, RefusesTheFirstBadArgumentWithOneLine) {
         {{"emberloom", "--format", "avi"}, "--format must be mp4, gif or png, not 'avi'"},
         {{"emberloom", "--speed", "2"}, "unknown option '--speed'"},
         {{"emberloom", "--last"}, "option --last needs a value"},
+        // An empty value is a bad one, not the default.
+        {{"emberloom", "--keys", ""}, "--keys needs a key script, not ''"},
+        {{"emberloom", "--last", ""}, "--last needs a whole number from 1, not ''"},
+        // The value named shortened and escaped, on one line.
+        {{"emberloom", "--last", "12\n" + std::string(200, '9')},
+         "--last needs a whole number from 1, not '12\\n" + std::string(73, '9') + "...'"},
+        {{"emberloom", "--keys", "1:s,2:\x1b[31m"},
+         "key script entry '2:\\x1b[31m': expected a key, KEY+, KEY- or mouse=DX/DY after the "
+         "frame"},
     };
     for (const auto& [arguments, error] : cases) {
         const Result r = plan(arguments);

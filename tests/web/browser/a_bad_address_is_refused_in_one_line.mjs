@@ -1,6 +1,6 @@
-// An address with a bad, unknown or repeated option: the page says why in one line, with a link
-// to the page without the options, and nothing else happens: no page error, no program started.
-// The link starts the program.
+// An address with a bad, empty, unknown or repeated option: the page says why in one line, with a
+// link to the page without the options, and nothing else happens: no page error, no program
+// started. The link starts the program.
 import { framesDrawn, noErrors, openPage, waitBrowserFrames } from '../page_support.mjs';
 
 const kOptions = 'the options are first, last, frame, every, fps and keys';
@@ -9,6 +9,8 @@ const refusals = [
   ['frame=5&frame=6', "option 'frame' is given twice"],
   ['last=0', "last needs a whole number from 1, not '0'"],
   ['keys=1:zz', "key script entry '1:zz': expected a key, KEY+, KEY- or mouse=DX/DY after the frame"],
+  ['keys=', "keys needs a key script, not ''"],
+  ['utm_source=x&Frame=5', `unknown option 'Frame' (${kOptions})`],
 ];
 
 export default async function (ctx) {

@@ -29,6 +29,23 @@ TEST(QueryOptions, AnyOptionAsksForARun) {
     EXPECT_TRUE(wantsRecording({{"unknown", "1"}}));
 }
 
+// Sites and mail tag the links they pass on: the tags are neither a run nor a fault.
+TEST(QueryOptions, TrackingParametersAreIgnored) {
+    const Query tags = {{"utm_source", "x"}, {"utm_campaign", ""}, {"fbclid", "a+b"},
+                        {"gclid", "1"},      {"mc_cid", "2"},      {"mc_eid", "3"}};
+    EXPECT_FALSE(wantsRecording(tags));
+    Query tagged = tags;
+    tagged.emplace_back("frame", "5");
+    tagged.emplace_back("utm_source", "y");
+    const Read r = read("plainloom", tagged);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.frames.last, 5);
+    EXPECT_TRUE(wantsRecording({{"utm", "x"}}));
+    EXPECT_EQ(read("plainloom", {{"utmsource", "x"}}).error,
+              "unknown option 'utmsource' (the options are first, last, frame, every, fps and "
+              "keys)");
+}
+
 // An address gives no order to make the later of two values win, and a misspelt option would
 // otherwise run the program's own recording without a word.
 TEST(QueryOptions, UnknownAndRepeatedOptionsAreRefused) {
@@ -69,6 +86,11 @@ TEST(QueryOptions, BadOptionsAreNamedAsTheQueryNamesThem) {
         {{{"first", "10"}, {"last", "5"}}, "the last frame (5) comes before the first (10)"},
         {{{"keys", "1:zz"}},
          "key script entry '1:zz': expected a key, KEY+, KEY- or mouse=DX/DY after the frame"},
+        {{{"keys", ""}}, "keys needs a key script, not ''"},
+        {{{"frame", ""}}, "frame needs a whole number from 1, not ''"},
+        {{{std::string(100, 'x') + "\n", "1"}},
+         "unknown option '" + std::string(77, 'x') +
+             "...' (the options are first, last, frame, every, fps and keys)"},
     };
     for (const auto& [query, error] : cases) {
         const Read r = read("emberloom", query);
