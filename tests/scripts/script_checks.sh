@@ -61,7 +61,6 @@ stops_on() {
     fi
     sleep 0.1
   done
-  [ -n "$started" ] && sleep 1
   if [ "$to" = group ]; then
     kill -s "$signal" -- "-$pid" 2>/dev/null
   else
