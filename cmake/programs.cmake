@@ -1,7 +1,8 @@
 # programs.json, at the root, is the one description of the programs. The build reads it here and
 # writes from it every text that names them or lists their keys: the manual pages' keys, keys.txt,
-# the menu entries, the site's program table, the package's description, the windows' sizes for
-# the C++ sources (program_windows.h), and the README's tables (cmake/readme_programs.cmake).
+# the menu entries, the site's program table, the package's description, the windows' sizes, the
+# keys' characters and the key scripts for the C++ sources (program_windows.h, program_keys.h),
+# and the README's tables (cmake/readme_programs.cmake).
 #
 # Its fields:
 #   programs[]      name; folder, the source folder whose build folder holds the program;
@@ -12,8 +13,12 @@
 #                   and page_touch_hint (for its web page).
 #   key_sets.NAME[] one row of keys each: keys, as the texts show them ("R, r", "1 to 8"); what
 #                   they do, with program names in backquotes; hold, true when they act while
-#                   held; buttons[], the web page's buttons: label, code (the key's keyCode, what
-#                   GLUT reads) and what, when the button's text is not the row's.
+#                   held; either_case, true when its letters act in either case (the texts show
+#                   the capitals); buttons[], the web page's buttons: label, code (the key's
+#                   keyCode, what GLUT reads) and what, when the button's text is not the row's.
+#   key_scripts.NAME  a scene reached by keys, played by the benchmarks and the scripts: program;
+#                   keys, a key script of the recorder (tools/recorder/key_script.h); what it
+#                   shows.
 # A program's texts are in the programs' order; programs that share a key set share its table.
 
 cmake_path(SET EMBER_PROGRAMS_FILE NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../programs.json")
@@ -168,6 +173,40 @@ macro(ember_for_each_key_row set callback)
     cmake_language(CALL ${callback})
   endforeach()
 endmacro()
+
+# The characters a key row stands for, in the order shown: "R, r" is Rr, "1 to 8" is 12345678, and
+# either_case adds the small letters after the capitals. Named keys (Esc, mouse) have none.
+function(ember_key_characters out row)
+  string(JSON keys GET "${row}" keys)
+  string(JSON either ERROR_VARIABLE missing GET "${row}" either_case)
+  if(missing)
+    set(either OFF)
+  endif()
+  string(REPLACE ", " ";" tokens "${keys}")
+  set(characters "")
+  foreach(token IN LISTS tokens)
+    string(LENGTH "${token}" length)
+    if(token MATCHES "^(.) to (.)$")
+      string(HEX "${CMAKE_MATCH_1}" first)
+      string(HEX "${CMAKE_MATCH_2}" last)
+      math(EXPR first "0x${first}")
+      math(EXPR last "0x${last}")
+      foreach(code RANGE ${first} ${last})
+        string(ASCII ${code} character)
+        string(APPEND characters "${character}")
+      endforeach()
+    elseif(length EQUAL 1)
+      string(APPEND characters "${token}")
+    endif()
+  endforeach()
+  if(either)
+    string(TOLOWER "${characters}" small)
+    if(NOT small STREQUAL characters)
+      string(APPEND characters "${small}")
+    endif()
+  endif()
+  set(${out} "${characters}" PARENT_SCOPE)
+endfunction()
 
 # Key set `set` as a Markdown table.
 function(ember_keys_markdown out set)
