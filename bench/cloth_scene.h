@@ -1,35 +1,21 @@
 #pragma once
 
-// The cloth scene that the benchmarks time: made as the program makes it, re-laid as its layout
-// keys do, and stepped far enough that fire has spread.
+// The cloth scene that the benchmarks time: emberloom started through its own main function on
+// the benchmarks' GLUT (frame_glut.h), and its own frames drawn far enough that fire has spread.
 
-#include <memory>
-
-#include "cloth.h"
-#include "r_emtHandler.h"
-#include "random_source.h"
+#include "frame_glut.h"
+#include "loom_app.h"
 #include "random_source_testing.h"
 
-// What the program has before its first frame: a fresh random stream and an empty collection.
-inline std::unique_ptr<r_emtHandler> programStart() {
+// Starts emberloom afresh, as a new process would (what an earlier benchmark's run left is
+// freed), and draws its first `frames` frames.
+inline void startLoom(long frames) {
+    delete MyEmtH;
+    delete MyCloth;
+    loomState = LoomState{};
     randomRestart();
-    return std::make_unique<r_emtHandler>(Cloth::kEmitterSlots);
+    // The cloth scene reads the clock only for its frame-rate line, which a clock that stands
+    // still keeps off the benchmark's output.
+    frame_glut::start(loomMain, "emberloom", "", 0.0);
+    frame_glut::drawFramesTo(frames);
 }
-
-struct BurningScene {
-    std::unique_ptr<r_emtHandler> emitters = programStart();
-    Cloth cloth{emitters.get()};
-
-    explicit BurningScene(int warmupFrames, int layout = 1) {
-        if (layout != 1) {
-            emitters.reset(cloth.resetOnFreshCollection(layout));
-        }
-        for (int i = 0; i < warmupFrames; ++i) {
-            frame();
-        }
-    }
-    void frame() {
-        cloth.update(Cloth::kFrameStep);
-        emitters->r_emtH_update(Cloth::kEmitterFrameStep);
-    }
-};

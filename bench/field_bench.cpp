@@ -1,5 +1,5 @@
-// Cost of the fire scene's emitters per frame, without the GL driver: the start-up fires, and a
-// full collection.
+// Cost of the fire scene's emitters per frame, without the GL driver: the start-up fires, and the
+// 16 fires of programs.json's key script.
 
 #include <benchmark/benchmark.h>
 
@@ -9,23 +9,27 @@
 
 namespace {
 
+using emberfield::eyePos;
 using emberfield::kEmitterStep;
+using emberfield::MyEmtH;
 
 void BM_FieldUpdate(benchmark::State& state) {
     glrec::setRecording(false);
-    auto emitters = makeFieldScene(state.range(0) != 0);
+    startField(state.range(0) != 0);
     for (auto _ : state) {
-        emitters->r_emtH_update(kEmitterStep);
+        MyEmtH->r_emtH_update(kEmitterStep);
     }
+    state.counters["emitters"] = MyEmtH->numEmt;
 }
 BENCHMARK(BM_FieldUpdate)->Arg(0)->Arg(1)->Apply(fixedIterationsFromEnvironment);
 
 void BM_FieldDraw(benchmark::State& state) {
     glrec::setRecording(false);
-    auto emitters = makeFieldScene(state.range(0) != 0);
+    startField(state.range(0) != 0);
     for (auto _ : state) {
-        emitters->r_emtH_draw(0.0f, 2.0f, 10.0f);
+        MyEmtH->r_emtH_draw(eyePos.x, eyePos.y, eyePos.z);
     }
+    state.counters["emitters"] = MyEmtH->numEmt;
 }
 BENCHMARK(BM_FieldDraw)->Arg(0)->Arg(1)->Apply(fixedIterationsFromEnvironment);
 

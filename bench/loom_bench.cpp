@@ -12,13 +12,13 @@ namespace {
 
 void BM_ClothAndEmitterStep(benchmark::State& state) {
     glrec::setRecording(false);
-    BurningScene scene(static_cast<int>(state.range(0)));
+    startLoom(state.range(0));
     for (auto _ : state) {
-        scene.frame();
+        stepScene();
     }
-    state.counters["emitters"] = scene.emitters->numEmt;
+    state.counters["emitters"] = MyEmtH->numEmt;
 }
-// Warm-up frames: a fresh fire, a spread fire, a cloth mostly burnt through.
+// Frames drawn first: a fresh fire, a spread fire, a cloth mostly burnt through.
 BENCHMARK(BM_ClothAndEmitterStep)
     ->Arg(0)
     ->Arg(1500)
@@ -27,30 +27,30 @@ BENCHMARK(BM_ClothAndEmitterStep)
 
 void BM_ClothStepWithWind(benchmark::State& state) {
     glrec::setRecording(false);
-    BurningScene scene(0);
-    scene.cloth.wind = true;
+    startLoom(0);
+    keyboard('w', 0, 0);
     for (auto _ : state) {
-        scene.cloth.update(Cloth::kFrameStep);
+        MyCloth->update(Cloth::kFrameStep);
     }
 }
 BENCHMARK(BM_ClothStepWithWind)->Apply(fixedIterationsFromEnvironment);
 
 void BM_ClothDraw(benchmark::State& state) {
     glrec::setRecording(false);
-    BurningScene scene(1);
+    startLoom(1);
     for (auto _ : state) {
-        scene.cloth.draw();
+        MyCloth->draw();
     }
 }
 BENCHMARK(BM_ClothDraw)->Apply(fixedIterationsFromEnvironment);
 
 void BM_EmitterDraw(benchmark::State& state) {
     glrec::setRecording(false);
-    BurningScene scene(static_cast<int>(state.range(0)));
+    startLoom(state.range(0));
     for (auto _ : state) {
-        scene.emitters->r_emtH_draw(9.5f, -10.0f, 50.0f);
+        MyEmtH->r_emtH_draw(kEyeX, kEyeY, kEyeZ);
     }
-    state.counters["emitters"] = scene.emitters->numEmt;
+    state.counters["emitters"] = MyEmtH->numEmt;
 }
 BENCHMARK(BM_EmitterDraw)->Arg(1500)->Apply(fixedIterationsFromEnvironment);
 

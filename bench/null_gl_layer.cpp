@@ -4,9 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <GL/freeglut.h>
+#include <memory>
 
 #include "gl_layer.h"
+#include "null_gl_layer.h"
 
 namespace {
 
@@ -17,20 +18,23 @@ struct NullRenderer : cpu_gl::Renderer {
     void clear(GLbitfield, const cpu_gl::Colour&, float, const cpu_gl::DrawState&) override {}
 };
 
+NullRenderer renderer;
+// Until a benchmark makes one for its program.
+std::unique_ptr<cpu_gl::FixedFunction> context =
+    std::make_unique<cpu_gl::FixedFunction>(renderer, 0, 0);
+
 }  // namespace
+
+void newGlContext(int width, int height) {
+    context = std::make_unique<cpu_gl::FixedFunction>(renderer, width, height);
+}
 
 namespace cpu_gl {
 
-// Each benchmark's frame sets its own viewport.
 FixedFunction& layer() {
-    static NullRenderer renderer;
-    static FixedFunction gl(renderer, 0, 0);
-    return gl;
+    return *context;
 }
 
 void batchStarted() {}
 
 }  // namespace cpu_gl
-
-// The fire scene asks for the next frame after drawing; the benchmark's loop gives it.
-void glutPostRedisplay() {}

@@ -24,8 +24,8 @@
 // or its resident memory grows by more than 10 % after the first minute.
 
 #include "app_process.h"
-#include "cloth.h"
 #include "image.h"
+#include "program_keys.h"
 #include "shown_text.h"
 #include "x_server.h"
 #include "x_window.h"
@@ -76,16 +76,18 @@ struct Profile {
     char probeKey = 0;  // a key that always changes the picture, or 0 when it always moves
 };
 
+// The springs view switches the whole picture of the cloth between surface and lines.
+constexpr char kSpringsKey = 's';
+
 Profile profileFor(const std::string& title) {
-    if (title == "emberfield") {
-        return {"wasdWASD0123456", true, 0};
+    for (const program_keys::Program& program : program_keys::kPrograms) {
+        if (title == program.name) {
+            // A program that holds the pointer draws fires, which never rest.
+            return {program.characters, program.holdsPointer,
+                    program.holdsPointer ? '\0' : kSpringsKey};
+        }
     }
-    std::string layoutKeys;
-    for (int layout = 1; layout <= Cloth::kLayouts; ++layout) {
-        layoutKeys += static_cast<char>('0' + layout);
-    }
-    // The springs view switches the whole picture between surface and lines.
-    return {"Rr" + layoutKeys + "SsWwfg", false, 's'};
+    throw std::runtime_error("no program named " + title + " in programs.json");
 }
 
 bool checkOnly = false;

@@ -1,7 +1,8 @@
 # programs.json, at the root, is the one description of the programs. The build reads it here and
 # writes from it every text that names them or lists their keys: the manual pages' keys, keys.txt,
-# the menu entries, the site's program table, the package's description, the windows' sizes for
-# the C++ sources (program_windows.h), and the README's tables (cmake/readme_programs.cmake).
+# the menu entries, the site's program table, the package's description, the windows' sizes, the
+# keys' characters and the key scripts for the C++ sources (program_windows.h, program_keys.h),
+# and the README's tables (cmake/readme_programs.cmake).
 #
 # Its fields:
 #   tagline         what the programs are, in one line without its full stop.
@@ -16,8 +17,12 @@
 #                   @pointer@ standing for the window's size and the pointer hint).
 #   key_sets.NAME[] one row of keys each: keys, as the texts show them ("R, r", "1 to 8"); what
 #                   they do, with program names in backquotes; hold, true when they act while
-#                   held; buttons[], the web page's buttons: label, code (the key's keyCode, what
-#                   GLUT reads) and what, when the button's text is not the row's.
+#                   held; either_case, true when its letters act in either case (the texts show
+#                   the capitals); buttons[], the web page's buttons: label, code (the key's
+#                   keyCode, what GLUT reads) and what, when the button's text is not the row's.
+#   key_scripts.NAME  a scene reached by keys, played by the benchmarks and the scripts: program;
+#                   keys, a key script of the recorder (tools/recorder/key_script.h); what it
+#                   shows.
 # A program's texts are in the programs' order; programs that share a key set share its table.
 
 cmake_path(SET EMBER_PROGRAMS_FILE NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../programs.json")
@@ -175,6 +180,104 @@ macro(ember_for_each_key_row set callback)
     cmake_language(CALL ${callback})
   endforeach()
 endmacro()
+
+# The characters a key row stands for, in the order shown: "R, r" is Rr, "1 to 8" is 12345678, and
+# either_case adds the small letters after the capitals. Named keys (Esc, mouse) have none.
+function(ember_key_characters out row)
+  string(JSON keys GET "${row}" keys)
+  string(JSON either ERROR_VARIABLE missing GET "${row}" either_case)
+  if(missing)
+    set(either OFF)
+  endif()
+  string(REPLACE ", " ";" tokens "${keys}")
+  set(characters "")
+  foreach(token IN LISTS tokens)
+    string(LENGTH "${token}" length)
+    if(token MATCHES "^(.) to (.)$")
+      string(HEX "${CMAKE_MATCH_1}" first)
+      string(HEX "${CMAKE_MATCH_2}" last)
+      math(EXPR first "0x${first}")
+      math(EXPR last "0x${last}")
+      foreach(code RANGE ${first} ${last})
+        string(ASCII ${code} character)
+        string(APPEND characters "${character}")
+      endforeach()
+    elseif(length EQUAL 1)
+      string(APPEND characters "${token}")
+    endif()
+  endforeach()
+  if(either)
+    string(TOLOWER "${characters}" small)
+    if(NOT small STREQUAL characters)
+      string(APPEND characters "${small}")
+    endif()
+  endif()
+  set(${out} "${characters}" PARENT_SCOPE)
+endfunction()
+
+# program_keys.h at `path`, from cmake/program_keys.h.in: each key set's rows with their characters
+# (ember_key_characters), each program's characters and whether it holds the pointer, and each
+# key script as a constant named after it (sixteen_fires is kSixteenFires).
+function(ember_write_program_keys path)
+  set(key_rows "")
+  foreach(set IN LISTS EMBER_KEY_SETS)
+    ember_capitalised(constant ${set})
+    string(APPEND key_rows "constexpr Row k${constant}[] = {\n")
+    string(JSON count LENGTH "${EMBER_PROGRAMS_JSON}" key_sets ${set})
+    math(EXPR last "${count} - 1")
+    set(set_characters "")
+    foreach(i RANGE ${last})
+      string(JSON row GET "${EMBER_PROGRAMS_JSON}" key_sets ${set} ${i})
+      string(JSON keys GET "${row}" keys)
+      ember_key_characters(characters "${row}")
+      string(APPEND set_characters "${characters}")
+      ember_js_string(keys "${keys}")
+      ember_js_string(characters "${characters}")
+      string(APPEND key_rows "    {${keys}, ${characters}},\n")
+    endforeach()
+    string(APPEND key_rows "};\n")
+    set(characters_${set} "${set_characters}")
+  endforeach()
+  set(program_rows "")
+  foreach(program IN LISTS EMBER_PROGRAMS)
+    ember_js_string(characters "${characters_${EMBER_${program}_KEYS}}")
+    if(EMBER_${program}_POINTER_HINT STREQUAL "")
+      set(holds false)
+    else()
+      set(holds true)
+    endif()
+    string(APPEND program_rows "    {\"${program}\", ${characters}, ${holds}},\n")
+  endforeach()
+  set(key_scripts "")
+  string(JSON count ERROR_VARIABLE missing LENGTH "${EMBER_PROGRAMS_JSON}" key_scripts)
+  if(missing)
+    set(count 0)
+  endif()
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name MEMBER "${EMBER_PROGRAMS_JSON}" key_scripts ${i})
+      string(JSON program GET "${EMBER_PROGRAMS_JSON}" key_scripts ${name} program)
+      string(JSON keys GET "${EMBER_PROGRAMS_JSON}" key_scripts ${name} keys)
+      string(JSON what GET "${EMBER_PROGRAMS_JSON}" key_scripts ${name} what)
+      if(NOT program IN_LIST EMBER_PROGRAMS)
+        message(FATAL_ERROR "${EMBER_PROGRAMS_FILE}: key script ${name} is for ${program}, "
+          "which is not in programs")
+      endif()
+        string(REPLACE "_" ";" words "${name}")
+      set(constant "")
+      foreach(word IN LISTS words)
+        ember_capitalised(word "${word}")
+        string(APPEND constant "${word}")
+      endforeach()
+      ember_plain(what "${what}")
+      ember_js_string(keys "${keys}")
+      string(APPEND key_scripts "// ${program}: ${what}.\n"
+        "constexpr KeyScript k${constant}{\"${program}\", ${keys}};\n")
+    endforeach()
+  endif()
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program_keys.h.in ${path} @ONLY)
+endfunction()
 
 # Key set `set` as a Markdown table.
 function(ember_keys_markdown out set)

@@ -33,11 +33,6 @@ constexpr const char* kTitle = kPlain ? "plainloom" : "emberloom";
 constexpr program_windows::Size kWindow =
     kPlain ? program_windows::kPlainloom : program_windows::kEmberloom;
 
-// The camera that init sets; the particles are turned towards it in unscaled coordinates.
-constexpr float kEyeX = 9.5f;
-constexpr float kEyeY = -10.0f;
-constexpr float kEyeZ = 50.0f;
-
 constexpr unsigned char kEscape = 27;
 
 }  // namespace
@@ -81,8 +76,7 @@ void display() {
     printFPS();
     // Cleared before the cloth's step, which draws the springs view's lines into this frame.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    MyCloth->update(Cloth::kFrameStep);
-    MyEmtH->r_emtH_update(Cloth::kEmitterFrameStep);
+    stepScene();
 
     glPushMatrix();
     if (kPlain) {
@@ -94,6 +88,11 @@ void display() {
     MyEmtH->r_emtH_draw(kEyeX, kEyeY, kEyeZ);
     glPopMatrix();
     glutSwapBuffers();
+}
+
+void stepScene() {
+    MyCloth->update(Cloth::kFrameStep);
+    MyEmtH->r_emtH_update(Cloth::kEmitterFrameStep);
 }
 
 void idle() {

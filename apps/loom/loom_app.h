@@ -28,6 +28,11 @@ struct LoomState {
 
 extern LoomState loomState;
 
+// The camera that init sets; the particles are turned towards it in unscaled coordinates.
+constexpr float kEyeX = 9.5f;
+constexpr float kEyeY = -10.0f;
+constexpr float kEyeZ = 50.0f;
+
 // The program's names for the scene objects in loomState.
 extern r_emtHandler*& MyEmtH;
 extern Cloth*& MyCloth;
@@ -37,6 +42,8 @@ int loomMain(int argc, char** argv);
 
 void init();
 void display();
+// The simulation's share of a frame: the cloth's step, then the emitters'.
+void stepScene();
 void idle();
 // Takes the idle callback away while the window is hidden, and gives it back when it shows; the
 // frame rate is counted again from the first frame drawn after.

@@ -1,11 +1,14 @@
 // The keyboard commands: what each key changes, keeps and replaces, and that the scene stays
 // sound (frames run on the new objects; the sanitizer build watches the old ones).
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "loom_test_support.h"
+#include "program_keys.h"
 
 namespace {
 
@@ -149,6 +152,26 @@ TEST_F(LoomScene, LayoutKeysReplaceTheEmittersAndResetTheKeptCloth) {
         runFrames(20);
         EXPECT_EQ(MyCloth->emitters, MyEmtH);
     }
+}
+
+// The keys' texts (programs.json) have one row of layout keys, "1 to N", with one key for each of
+// the cloth's layouts.
+TEST(LoomKeysText, TheLayoutRowNamesEveryLayoutAndNoMore) {
+    std::string layouts;
+    for (int layout = 1; layout <= Cloth::kLayouts; ++layout) {
+        layouts += static_cast<char>('0' + layout);
+    }
+    std::vector<std::string> digitRows;
+    for (const program_keys::Row& row : program_keys::kCloth) {
+        const std::string characters = row.characters;
+        if (!characters.empty() && std::all_of(characters.begin(), characters.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            })) {
+            digitRows.push_back(characters);
+            EXPECT_EQ(std::string(row.keys), "1 to " + std::to_string(Cloth::kLayouts));
+        }
+    }
+    EXPECT_EQ(digitRows, std::vector<std::string>{layouts});
 }
 
 TEST_F(LoomScene, RebuildKeyReplacesBothObjectsInEitherCase) {
