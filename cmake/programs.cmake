@@ -9,7 +9,8 @@
 #   programs[]      name; folder, the source folder whose build folder holds the program;
 #                   description, one line without its full stop; menu_name, the menu entry's
 #                   generic name; keywords, the menu entry's; window, [width, height] at start;
-#                   picture, in docs/media/; keys, the name of its key set; and, when the program
+#                   recording, the frames record.sh and the pages record when no frame option
+#                   is given (first, last, every); picture, in docs/media/; keys, the name of its key set; and, when the program
 #                   holds the pointer, pointer_hint (for the desktop's texts) and page_pointer_hint
 #                   and page_touch_hint (for its web page); manual, for a program with a manual
 #                   page of its own: summary (the page's NAME line) and description[] (its
@@ -28,10 +29,10 @@
 cmake_path(SET EMBER_PROGRAMS_FILE NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../programs.json")
 
 # Reads programs.json into the caller's scope: EMBER_PROGRAMS_JSON (its text), EMBER_TAGLINE,
-# EMBER_PROGRAMS
-# (the names), EMBER_KEY_SETS (the key sets' names, in the order the programs first use them),
-# EMBER_KEY_SET_<set> (its programs), and for each program EMBER_<name>_<FIELD> for the fields
-# FOLDER, DESCRIPTION, MENU_NAME, KEYWORDS (a list), WIDTH, HEIGHT, PICTURE, KEYS, POINTER_HINT,
+# EMBER_PROGRAMS (the names), EMBER_KEY_SETS (the key sets' names, in the order the programs
+# first use them), EMBER_KEY_SET_<set> (its programs), and for each program EMBER_<name>_<FIELD>
+# for the fields FOLDER, DESCRIPTION, MENU_NAME, KEYWORDS (a list), WIDTH, HEIGHT, RECORDING
+# (first, last and every, as a C++ initialiser's values), PICTURE, KEYS, POINTER_HINT,
 # PAGE_POINTER_HINT and PAGE_TOUCH_HINT (the last three empty when the program has none).
 function(ember_read_programs)
   file(READ "${EMBER_PROGRAMS_FILE}" json)
@@ -59,6 +60,13 @@ function(ember_read_programs)
       endif()
       set(EMBER_${name}_${upper} "${value}" PARENT_SCOPE)
     endforeach()
+    set(recording)
+    foreach(field first last every)
+      string(JSON value GET "${program}" recording ${field})
+      list(APPEND recording ${value})
+    endforeach()
+    list(JOIN recording ", " recording)
+    set(EMBER_${name}_RECORDING "${recording}" PARENT_SCOPE)
     string(JSON width GET "${program}" window 0)
     string(JSON height GET "${program}" window 1)
     set(EMBER_${name}_WIDTH ${width} PARENT_SCOPE)
@@ -409,8 +417,8 @@ function(ember_programs_js out)
 endfunction()
 
 # The README's parts made from programs.json: their names in `out_names` ("programs", the tagline
-# and the list of the programs, and "keys of A, B", the key table of each key set with its
-# programs and their window) and their texts in EMBER_README_PART_<i>, counted from 0, in the
+# and the list of the programs; "keys of A, B", the key table of each key set with its
+# programs and their window; "key scripts", the table of the key scripts) and their texts in EMBER_README_PART_<i>, counted from 0, in the
 # caller's scope.
 function(ember_readme_parts out_names)
   set(parts programs)
@@ -443,6 +451,19 @@ function(ember_readme_parts out_names)
     ember_keys_markdown(table ${set})
     set(EMBER_README_PART_${i} "${text}\n\n${table}" PARENT_SCOPE)
   endforeach()
+  math(EXPR i "${i} + 1")
+  list(APPEND parts "key scripts")
+  set(text "| key script | program | keys | what it shows |\n|---|---|---|---|\n")
+  string(JSON count LENGTH "${EMBER_PROGRAMS_JSON}" key_scripts)
+  math(EXPR last "${count} - 1")
+  foreach(k RANGE ${last})
+    string(JSON name MEMBER "${EMBER_PROGRAMS_JSON}" key_scripts ${k})
+    string(JSON program GET "${EMBER_PROGRAMS_JSON}" key_scripts ${name} program)
+    string(JSON keys GET "${EMBER_PROGRAMS_JSON}" key_scripts ${name} keys)
+    string(JSON what GET "${EMBER_PROGRAMS_JSON}" key_scripts ${name} what)
+    string(APPEND text "| `${name}` | `${program}` | `${keys}` | ${what} |\n")
+  endforeach()
+  set(EMBER_README_PART_${i} "${text}" PARENT_SCOPE)
   set(${out_names} "${parts}" PARENT_SCOPE)
 endfunction()
 

@@ -37,7 +37,7 @@ seconds=10
 }
 cd "$repo"
 
-fires="1:3,1:5,2:mouse=-300/-720"
+fires=$(jq -r .key_scripts.sixteen_fires.keys programs.json)
 # name | program | fps.sh options | page address | the page's first frame measured
 scenes=(
   "emberfield|emberfield||emberfield|1800"

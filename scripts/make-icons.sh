@@ -20,4 +20,5 @@ icon() {
 
 icon emberloom 1600 400:400:50:30
 icon plainloom 300 300:300:42:112
-icon emberfield 600 460:460:220:0 --keys 1:3,1:5,2:mouse=-300/-720,3:w+,43:w-
+icon emberfield 600 460:460:220:0 \
+  --keys "$(jq -r .key_scripts.sixteen_fires.keys programs.json),3:w+,43:w-"

@@ -25,8 +25,8 @@
 #   --digests FILE        also write "FRAME SHA256" of each recorded frame's raw pixels to FILE
 #                         (not OUTPUT, nor the key script's file)
 #   --build-dir DIR       use the programs and library already built in DIR (no set-up, no build)
-# Without frame options (--first, --last, --frame, --every): emberloom frames 1 to 4785, every 16th
-# (the cloth burning through); plainloom frames 1 to 300; emberfield frames 1 to 600, every 2nd.
+# Without frame options (--first, --last, --frame, --every): the program's own recording, as
+# programs.json gives it ("recording"; for emberloom, the cloth burning through).
 # A .png takes the last of them unless --frame is given.
 #
 # The program's clock (GLUT's elapsed time) advances 1000 / (fps x every) ms per frame, so the

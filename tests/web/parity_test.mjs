@@ -8,7 +8,7 @@
 //   node parity_test.mjs --chromium PATH --site DIR --repo DIR --desktop-build DIR [--only NAME]
 
 import { execFile } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs, promisify } from 'node:util';
@@ -42,6 +42,11 @@ const kBounds = {
 // One browser run per case; the desktop records each compared frame on its own. A case's
 // options are the recorder's, the same on both sides; `every` with `fps` keeps the clock at
 // 1000 / 30 ms a frame, as a single frame recorded at 30 fps has it.
+// The 16-fire scene, as programs.json keeps its key script.
+const sixteenFires = JSON.parse(
+  readFileSync(new URL('../../programs.json', import.meta.url), 'utf8'),
+).key_scripts.sixteen_fires;
+
 const cases = [
   { name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth },
   {
@@ -50,7 +55,7 @@ const cases = [
   },
   { name: 'plainloom', program: 'plainloom', frames: [300], bounds: kBounds.cloth },
   {
-    name: 'emberfield-16-fires', program: 'emberfield', keys: '1:3,1:5,2:mouse=-300/-720',
+    name: 'emberfield-16-fires', program: 'emberfield', keys: sixteenFires.keys,
     frames: [600], bounds: kBounds.field, again: true,
   },
 ];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frame_inputs.h"
+#include "program_windows.h"
 #include "shown_text.h"
 
 namespace {
@@ -43,11 +44,10 @@ bool readWholeNumber(const std::string& text, long* value) {
 }
 
 RecordingDefaults recordingDefaults(const std::string& program) {
-    if (program == "emberloom") {
-        return {1, 4785, 16};  // the cloth burning through
-    }
-    if (program == "emberfield") {
-        return {1, 600, 2};
+    for (const program_windows::Recording& r : program_windows::kRecordings) {
+        if (program == r.program) {
+            return {r.first, r.last, r.every};
+        }
     }
     return {1, 300, 1};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The options of a frame-exact run in the page, given as the page address's query: first, last,
-// frame, every, fps and keys (for example ?last=600&keys=1:3,1:5,2:mouse=-300/-720). They are
+// frame, every, fps and keys (for example ?last=600&keys=1:3,2:w+,40:w-). They are
 // read by the rules scripts/record.sh's options are read by (recording_options.h), with the same
 // key script (key_script.h). An address has no order of options to make a later one win, so an
 // option given twice is refused, as is one the recorder does not know, but for the tracking

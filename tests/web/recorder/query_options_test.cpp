@@ -72,11 +72,11 @@ TEST(QueryOptions, FrameSetsBothEndsWhateverTheQuerysOrder) {
 }
 
 TEST(QueryOptions, TheScriptIsTheDesktopParsersOwn) {
-    const Read r = read("emberfield", {{"keys", "1:3,1:5,2:mouse=-300/-720"}});
+    const Read r = read("emberfield", {{"keys", "1:3,1:6,2:mouse=40/-72"}});
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.options.script.size(), 3u);
     EXPECT_EQ(r.options.script[2].kind, ScriptEvent::Kind::Move);
-    EXPECT_EQ(r.options.script[2].dy, -720);
+    EXPECT_EQ(r.options.script[2].dy, -72);
 }
 
 TEST(QueryOptions, BadOptionsAreNamedAsTheQueryNamesThem) {
