@@ -1,5 +1,6 @@
 #include "image_loader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -8,6 +9,42 @@
 namespace models {
 
 namespace {
+
+// The file's bytes as stb_image reads them. stb_image fills what a file lacks with zeros rather
+// than fail (a BMP or TGA cut short decodes "successfully"), so a read past the end is noted: a
+// whole image is never read beyond its last byte.
+struct BoundedReader {
+    const unsigned char* bytes;
+    std::size_t size;
+    std::size_t at = 0;
+    bool pastEnd = false;
+
+    static int read(void* user, char* out, int wanted) {
+        auto* r = static_cast<BoundedReader*>(user);
+        const std::size_t n = std::min(static_cast<std::size_t>(wanted), r->size - r->at);
+        if (n == 0) {
+            r->pastEnd = true;
+        }
+        std::memcpy(out, r->bytes + r->at, n);
+        r->at += n;
+        return static_cast<int>(n);
+    }
+    static void skip(void* user, int n) {
+        auto* r = static_cast<BoundedReader*>(user);
+        if (n < 0 && static_cast<std::size_t>(-n) > r->at) {
+            r->at = 0;
+        } else if (n > 0 && static_cast<std::size_t>(n) > r->size - r->at) {
+            r->pastEnd = true;
+            r->at = r->size;
+        } else {
+            r->at = static_cast<std::size_t>(static_cast<long long>(r->at) + n);
+        }
+    }
+    static int eof(void* user) {
+        const auto* r = static_cast<BoundedReader*>(user);
+        return r->at >= r->size ? 1 : 0;
+    }
+};
 
 std::optional<Image> decode(const unsigned char* bytes, std::size_t size, const std::string& label,
                             std::string* error) {
@@ -33,12 +70,18 @@ std::optional<Image> decode(const unsigned char* bytes, std::size_t size, const 
     }
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
         return fail("its size, " + std::to_string(width) + " x " + std::to_string(height) +
-                    ", is beyond " + std::to_string(kMaxImageSide) + " pixels a side");
+                    ", is not between 1 and " + std::to_string(kMaxImageSide) + " pixels a side");
     }
+    BoundedReader reader{bytes, size};
+    const stbi_io_callbacks callbacks{BoundedReader::read, BoundedReader::skip, BoundedReader::eof};
     unsigned char* pixels =
-        stbi_load_from_memory(bytes, length, &width, &height, &channels, STBI_rgb_alpha);
+        stbi_load_from_callbacks(&callbacks, &reader, &width, &height, &channels, STBI_rgb_alpha);
     if (!pixels) {
         return fail(std::string("cannot decode it (") + stbi_failure_reason() + ")");
+    }
+    if (reader.pastEnd) {
+        stbi_image_free(pixels);
+        return fail("cannot decode it (the file is cut short)");
     }
     Image image;
     image.width = width;
