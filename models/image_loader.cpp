@@ -6,6 +6,8 @@
 
 #include <stb_image.h>
 
+#include "printable_text.h"
+
 namespace models {
 
 namespace {
@@ -50,7 +52,7 @@ std::optional<Image> decode(const unsigned char* bytes, std::size_t size, const 
                             std::string* error) {
     const auto fail = [&](const std::string& reason) -> std::optional<Image> {
         if (error) {
-            *error = label + ": " + reason;
+            *error = label + ": " + printableText(reason);
         }
         return std::nullopt;
     };

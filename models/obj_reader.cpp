@@ -8,6 +8,8 @@
 
 #include <tiny_obj_loader.h>
 
+#include "printable_text.h"
+
 namespace models {
 
 namespace {
@@ -267,7 +269,7 @@ std::optional<Model> readText(const std::string& text, const std::string& folder
         }
     }
     if (!model && error) {
-        *error = label + ": " + reason;
+        *error = label + ": " + printableText(reason);
     }
     return model;
 }
