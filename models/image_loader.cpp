@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include "jpeg_tables.h"
 #include "printable_text.h"
 
 namespace models {
@@ -62,6 +63,9 @@ std::optional<Image> decode(const unsigned char* bytes, std::size_t size, const 
     if (size > kMaxImageFileBytes) {
         return fail("the image file is larger than " + std::to_string(kMaxImageFileBytes >> 20) +
                     " MiB");
+    }
+    if (!jpegHuffmanTablesFit(bytes, size)) {
+        return fail("cannot decode it (a JPEG Huffman table of more than 256 codes)");
     }
     const int length = static_cast<int>(size);
     int width = 0;

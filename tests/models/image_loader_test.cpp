@@ -72,6 +72,15 @@ std::string bmpHeader(int width, int height) {
     return h;
 }
 
+// A JPEG whose one Huffman table claims 16 x 19 = 304 codes, more than a table holds.
+std::string jpegWithOversizedTable() {
+    std::string j = "\xFF\xD8\xFF\xC4";
+    j += std::string("\x01\x33\x00", 3);  // segment length 307, DC table 0
+    j += std::string(16, '\x13');
+    j += std::string(304, '\x01');
+    return j + "\xFF\xD9";
+}
+
 TEST(ImageBadInput, EachGivesOneErrorAndNoImage) {
     const std::string png = test_images::encode("png", 4, 4);
     const struct {
@@ -88,6 +97,7 @@ TEST(ImageBadInput, EachGivesOneErrorAndNoImage) {
         {"negative BMP width", bmpHeader(-5, 4), "not between 1 and 8192"},
         {"TGA cut short", test_images::encode("tga", 8, 8).substr(0, 60), "cut short"},
         {"JPEG cut short", test_images::encode("jpg", 16, 16).substr(0, 200), "cannot decode"},
+        {"JPEG Huffman table too long", jpegWithOversizedTable(), "Huffman table"},
         {"text", "v 1 2 3\nf 1 2 3\n", "not an image"},
     };
     model_fixtures::ScratchFolder folder;

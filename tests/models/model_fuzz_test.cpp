@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "fp_traps.h"
@@ -19,7 +21,11 @@ namespace {
 
 using models::Model;
 
-constexpr int kMutationsPerSeed = 1500;
+// EMBER_FUZZ_MUTATIONS raises the count for a long run by hand.
+const int kMutationsPerSeed = [] {
+    const char* set = std::getenv("EMBER_FUZZ_MUTATIONS");
+    return set ? std::max(1, std::atoi(set)) : 1500;
+}();
 
 const char* const kTokens[] = {"-1",         "0",
                                "4294967297", "-2147483648",
