@@ -219,6 +219,7 @@ std::optional<Model> toModel(const tinyobj::attrib_t& attrib,
             model.groups.push_back(Group{shape.name, {}});
         }
         std::vector<Triangle>& triangles = model.groups.back().triangles;
+        triangles.reserve(triangles.size() + faces);
         for (std::size_t f = 0; f < faces; ++f) {
             Triangle t;
             for (std::size_t k = 0; k < 3; ++k) {
@@ -242,6 +243,15 @@ std::optional<Model> toModel(const tinyobj::attrib_t& attrib,
     return model;
 }
 
+// Text read in place, without the copy an istringstream makes of a file that may be large.
+class TextBuffer : public std::streambuf {
+public:
+    explicit TextBuffer(const std::string& text) {
+        char* begin = const_cast<char*>(text.data());  // only ever read
+        setg(begin, begin, begin + text.size());
+    }
+};
+
 std::optional<Model> readText(const std::string& text, const std::string& folder,
                               const std::string& label, std::string* error) {
     tinyobj::attrib_t attrib;
@@ -252,7 +262,8 @@ std::optional<Model> readText(const std::string& text, const std::string& folder
     std::string reason = text.empty() ? "it is empty" : firstNonNumber(text, {"v", "vn", "vt"});
     std::optional<Model> model;
     if (reason.empty()) {
-        std::istringstream in(text);
+        TextBuffer buffer(text);
+        std::istream in(&buffer);
         FolderMaterialReader materialReader(folder);
         const bool loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, &in,
                                              &materialReader, /*triangulate=*/true,
@@ -296,17 +307,22 @@ bool isNameInsideFolder(const std::string& name) {
 
 std::optional<Model> readModel(const std::string& objPath, std::string* error) {
     std::ifstream in(objPath, std::ios::binary);
-    std::ostringstream text;
+    std::string text;
     if (in) {
-        text << in.rdbuf();
+        // Read in bounded pieces, the file's size never taken on trust: a folder or a device
+        // reads as what it gives.
+        char piece[1 << 16];
+        while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+            text.append(piece, static_cast<std::size_t>(in.gcount()));
+        }
     }
-    if (!in || in.bad()) {
+    if (!in.eof()) {
         if (error) {
             *error = objPath + ": cannot open or read the file";
         }
         return std::nullopt;
     }
-    return readText(text.str(), folderOf(objPath), objPath, error);
+    return readText(text, folderOf(objPath), objPath, error);
 }
 
 std::optional<Model> readModelText(const std::string& objText, const std::string& folder,
