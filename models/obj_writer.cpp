@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <locale>
+#include <sstream>
 
 #include "obj_reader.h"
 
@@ -10,12 +12,19 @@ namespace models {
 
 namespace {
 
-// The shortest text that reads back to the same float, whatever the locale.
+// Nine significant digits read back to the same float; the classic locale writes a point as
+// the decimal mark whatever the program's locale.
 void appendNumber(std::string& out, float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    static thread_local std::ostringstream stream = [] {
+        std::ostringstream s;
+        s.imbue(std::locale::classic());
+        s.precision(9);
+        return s;
+    }();
+    stream.str(std::string());
+    stream << value;
     out.push_back(' ');
-    out.append(buffer, result.ptr);
+    out += stream.str();
 }
 
 void appendInt(std::string& out, int value) {
