@@ -2,7 +2,9 @@
 # Records a program frame by frame, the same pixels on every run whatever the machine's speed:
 #   scripts/record.sh PROGRAM OUTPUT [options]
 # PROGRAM is emberloom, plainloom or emberfield, run unchanged on a private Xvfb server with the
-# recorder library (tools/recorder/) preloaded; OUTPUT ends in .mp4, .gif or .png (one frame).
+# recorder library (tools/recorder/) preloaded; OUTPUT ends in .mp4, .gif or .png (one frame), or
+# .obj: the triangles the program draws at one frame as an OBJ model, with its .mtl beside it (for
+# the cloth programs, the cloth in its own coordinates; a frame with none gives an empty model).
 # Frame k of the recording is the program's k-th drawn frame, whatever the machine's speed.
 # Paths are taken from the caller's folder.
 #
@@ -66,7 +68,8 @@ case "$output" in
   *.mp4) format=mp4 ;;
   *.gif) format=gif ;;
   *.png) format=png ;;
-  *) fail "output '$output' must end in .mp4, .gif or .png" ;;
+  *.obj) format=obj ;;
+  *) fail "output '$output' must end in .mp4, .gif, .png or .obj" ;;
 esac
 [ -d "$output" ] && fail "output '$output' is a folder"
 outdir=$(folder_of "$output") || fail "no folder '$(dirname -- "$output")' for the output"
@@ -122,7 +125,7 @@ plan=$("$planner" "$program" --format "$format" "${plan_options[@]}" 2>&1) || fa
 read -r first last every frames fps ms_per_frame limit <<<"$plan"
 
 if [ -z "$build_dir" ]; then
-  "$repo/scripts/build.sh" default recorder "$program" >/dev/null
+  "$repo/scripts/build.sh" default recorder model_recorder "$program" >/dev/null
   build_dir="$repo/build/release"
 fi
 program_file=$(program_path "$build_dir" "$program")
@@ -158,6 +161,15 @@ cleanup() {
 . "$repo/scripts/cleanup_on_exit.sh"
 work=$(mktemp -d) || fail "cannot make a temporary folder"
 library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
+model=""
+if [ "$format" = obj ]; then
+  model_library="$build_dir/tools/recorder/libmodel_recorder.so"
+  [ -f "$model_library" ] || fail "no model recorder library $model_library: build it first"
+  model_library=$(preload_path "$model_library" "$work" 2>&1) || fail "$model_library"
+  library="$library:$model_library"
+  mkdir "$work/model"
+  model="$work/model/$(basename -- "$output")"
+fi
 
 start_xvfb "$work" || fail "$xvfb_fault"
 
@@ -171,6 +183,7 @@ DISPLAY=":$display" timeout -k 5 "$limit" env \
   LD_PRELOAD="$library" RECORDER_FOLDER="$work/frames" RECORDER_FIRST="$first" \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
   RECORDER_KEYS_FILE="$keys_file" RECORDER_MS_PER_FRAME="$ms_per_frame" \
+  RECORDER_MODEL="$model" RECORDER_MODEL_FRAME="$last" \
   "$program_file" >/dev/null 2>"$work/program.err" &
 run_pid=$!
 started+=("$run_pid")
@@ -181,6 +194,16 @@ if [ "$status" -ne 0 ] || [ ! -f "$work/frames/frame_$(printf %08d "$last").rgb"
   [ -n "$reason" ] || [ "$status" -ne 124 ] || reason="$program did not reach frame $last within $limit s"
   [ -n "$reason" ] || reason="$program ended (status $status) before frame $last"
   fail "$reason"
+fi
+
+if [ "$format" = obj ]; then
+  # The model and its material library, the library first: the model names it.
+  [ -f "$model" ] || fail "no model was written for frame $last"
+  mtl="${model%.obj}.mtl"
+  [ ! -f "$mtl" ] || mv -f -- "$mtl" "$outdir/$(basename -- "$mtl")"
+  mv -f -- "$model" "$output"
+  grep -q '^f ' "$output" || echo "record.sh: $program draws no triangle at frame $last: $output is an empty model" >&2
+  exit 0
 fi
 
 read -r frame_width frame_height <"$work/frames/size"
