@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/record.sh with an .obj output: the triangles a program draws at one frame, as a model
 # with its material library beside it; a frame without triangles gives an empty model and says
-# so; an .obj holds one frame.
+# so; an .obj holds one frame; assimp reads the model too.
 #   record_model_test.sh SOURCE_DIR BUILD_DIR
 # shellcheck disable=SC2016  # the checks in single quotes are expanded by eval
 set -uo pipefail
@@ -30,6 +30,9 @@ faces() {
 check "emberloom at frame 900: the cloth with its holes, and its materials beside it" eval '
   model emberloom burnt --frame 900 && [ ! -s "$work/burnt.err" ] && n=$(faces "$work/burnt.obj") && [ "$n" -gt 0 ] && [ "$n" -lt 722 ] &&
   grep -qx "mtllib burnt.mtl" "$work/burnt.obj" && [ "$(grep -c ^newmtl "$work/burnt.mtl")" -eq 2 ]'
+# A second reader, written apart from this one (assimp), reads as many triangles.
+check "assimp reads the same triangles from the burnt cloth" eval '
+  [ "$(assimp info "$work/burnt.obj" | sed -n "s/^Faces: *//p")" -eq "$(faces "$work/burnt.obj")" ]'
 check "plainloom at frame 5: the whole cloth" eval '
   model plainloom plain --frame 5 &&
   [ "$(faces "$work/plain.obj")" -eq 722 ]'
