@@ -35,11 +35,12 @@ std::string folderOf(const std::string& path) {
 // start like a number; tinyobj parses the rest, and any infinity it makes is caught after it.
 // Returns the first offending line as "line N: 'token' is not a number", or "".
 std::string firstNonNumber(const std::string& text, std::initializer_list<const char*> keywords) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const auto space = [](char c) { return c == ' ' || c == '\t'; };
     const auto startsNumber = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
     std::size_t lineNumber = 0;
     for (std::size_t pos = 0; pos < text.size(); ++lineNumber) {
-        std::size_t end = std::min(text.find('\n', pos), text.size());
+        // Lines end as tinyobj ends them: at "\n", "\r\n" or a lone "\r".
+        std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
         std::size_t i = pos;
         pos = end + 1;
         while (i < end && space(text[i])) {

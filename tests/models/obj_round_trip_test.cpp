@@ -82,6 +82,21 @@ TEST(ObjWriter, RefusesWhatCannotReadBackTheSame) {
     }
 }
 
+TEST(ObjReader, ReadsEveryKindOfLineEnd) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string text;
+        for (const char* line :
+             {"v 0 0 0", "v 1 0 0", "v 0 1 -1.5", "vn 0 0 1", "f 1//1 2//1 3//1"}) {
+            text += std::string(line) + end;
+        }
+        std::string error;
+        const std::optional<Model> model = models::readModelText(text, "", &error);
+        ASSERT_TRUE(model) << error;
+        EXPECT_EQ(model->triangleCount(), 1u);
+        EXPECT_EQ(model->positions[2], (models::Vec3{0, 1, -1.5f}));
+    }
+}
+
 // Quads and larger faces become triangles; groups, materials and their values come through.
 TEST(ObjReader, ReadsFacesGroupsAndMaterials) {
     ScratchFolder folder;
