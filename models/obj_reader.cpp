@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -40,7 +41,13 @@ std::string firstNonNumber(const std::string& text, std::initializer_list<const 
     std::size_t lineNumber = 0;
     for (std::size_t pos = 0; pos < text.size(); ++lineNumber) {
         // Lines end as tinyobj ends them: at "\n", "\r\n" or a lone "\r".
-        std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        const char* begin = text.data() + pos;
+        const char* lineFeed =
+            static_cast<const char*>(std::memchr(begin, '\n', text.size() - pos));
+        const std::size_t toLineFeed = lineFeed ? std::size_t(lineFeed - begin) : text.size() - pos;
+        const char* carriageReturn = static_cast<const char*>(std::memchr(begin, '\r', toLineFeed));
+        const std::size_t end =
+            pos + (carriageReturn ? std::size_t(carriageReturn - begin) : toLineFeed);
         std::size_t i = pos;
         pos = end + 1;
         while (i < end && space(text[i])) {
