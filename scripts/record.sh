@@ -2,7 +2,9 @@
 # Records a program frame by frame, the same pixels on every run whatever the machine's speed:
 #   scripts/record.sh PROGRAM OUTPUT [options]
 # PROGRAM is emberloom, plainloom or emberfield, run unchanged on a private Xvfb server with the
-# recorder library (tools/recorder/) preloaded; OUTPUT ends in .mp4, .gif or .png (one frame).
+# recorder library (tools/recorder/) preloaded; OUTPUT ends in .mp4, .gif or .png (one frame), or
+# .obj: the triangles the program draws at one frame as an OBJ model, with its .mtl beside it (for
+# the cloth programs, the cloth in its own coordinates; a frame with none gives an empty model).
 # Frame k of the recording is the program's k-th drawn frame, whatever the machine's speed.
 # Paths are taken from the caller's folder.
 #
@@ -93,10 +95,14 @@ case "$output" in
   *.mp4) format=mp4 ;;
   *.gif) format=gif ;;
   *.png) format=png ;;
-  *) fail "output '$(shown "$output")' must end in .mp4, .gif or .png" ;;
+  *.obj) format=obj ;;
+  *) fail "output '$(shown "$output")' must end in .mp4, .gif, .png or .obj" ;;
 esac
 output=$(written_path output "$output") || exit 2
 outdir=$(dirname -- "$output")
+# A model comes with its material library, beside it under the same name.
+mtl=""
+[ "$format" != obj ] || mtl=$(written_path "material library" "${output%.obj}.mtl") || exit 2
 
 # The frame, clock and width options go to recording_plan, which checks them as the page checks
 # its own (tools/recorder/recording_plan.h); paths are the script's.
@@ -136,10 +142,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 # One file in two roles would be overwritten by the other, or read while written.
-if [ -n "$digests" ] && same_file "$output" "$digests"; then
-  fail "the output and the digests file are the same file '$(shown "$output")'"
+if [ -n "$digests" ] && { same_file "$output" "$digests" || { [ -n "$mtl" ] && same_file "$mtl" "$digests"; }; }; then
+  fail "the output and the digests file are the same file '$(shown "$digests")'"
 fi
-for written in "$output" "$digests"; do
+for written in "$output" "$digests" "$mtl"; do
   if [ -n "$keys_file" ] && [ -n "$written" ] && same_file "$keys_file" "$written"; then
     fail "the key script file '$(shown "$keys_file")' is also a file the recording writes"
   fi
@@ -160,7 +166,7 @@ plan=$("$planner" "$program" --format "$format" "${plan_options[@]}" 2>&1) || fa
 read -r first last every frames fps ms_per_frame limit <<<"$plan"
 
 if [ -z "$build_dir" ]; then
-  "$repo/scripts/build.sh" default recorder "$program" >/dev/null
+  "$repo/scripts/build.sh" default recorder model_recorder "$program" >/dev/null
   build_dir="$repo/build/release"
 fi
 program_file=$(program_path "$build_dir" "$program")
@@ -197,6 +203,15 @@ cleanup() {
 open_run_folder record.sh "$partial" ${partial_digests:+"$partial_digests"} || fail "$run_folder_fault"
 work="$run_folder"
 library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
+model=""
+if [ "$format" = obj ]; then
+  model_library="$build_dir/tools/recorder/libmodel_recorder.so"
+  [ -f "$model_library" ] || fail "no model recorder library $model_library: build it first"
+  model_library=$(preload_path "$model_library" "$work" 2>&1) || fail "$model_library"
+  library="$library:$model_library"
+  mkdir "$work/model"
+  model="$work/model/$(basename -- "$output")"
+fi
 
 start_xvfb "$work" || fail "$xvfb_fault"
 
@@ -233,7 +248,13 @@ encode() {
   esac
   local ffmpeg=(ffmpeg -nostdin -v error -f rawvideo -pix_fmt rgb24
     -video_size "${frame_width}x${frame_height}" -framerate "$fps" -i - -fflags +bitexact
-    -flags:v +bitexact "${encode[@]}" -y "$partial")
+    -flags:v +bitexact)
+  if [ "$format" = obj ]; then
+    # A model takes no pixels: its frame is read through, for the digests alone.
+    ffmpeg=(dd of=/dev/null status=none)
+  else
+    ffmpeg+=("${encode[@]}" -y "$partial")
+  fi
   if [ -z "$digests" ]; then
     "${ffmpeg[@]}" 2>"$work/ffmpeg.log" || encoder_fault
     return
@@ -261,6 +282,7 @@ DISPLAY=":$display" timeout -k 5 "$limit" env \
   LD_PRELOAD="$library" RECORDER_FOLDER="$work" RECORDER_FIRST="$first" \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
   RECORDER_KEYS_FILE="$keys_file" RECORDER_MS_PER_FRAME="$ms_per_frame" \
+  RECORDER_MODEL="$model" RECORDER_MODEL_FRAME="$last" \
   "$program_file" >/dev/null 2>"$work/program.err" &
 run_pid=$!
 started+=("$run_pid")
@@ -282,6 +304,16 @@ if [ "$status" -ne 0 ] || [ ! -e "$work/done" ]; then
   fail "$reason"
 fi
 
+if [ "$format" = obj ]; then
+  # The model and its material library, the library first: the model names it.
+  [ -f "$model" ] || fail "no model was written for frame $last"
+  [ -z "$digests" ] || mv -f -- "$partial_digests" "$digests"
+  [ ! -f "${model%.obj}.mtl" ] || mv -f -- "${model%.obj}.mtl" "$mtl"
+  mv -f -- "$model" "$output"
+  grep -q '^f ' "$output" ||
+    echo "record.sh: $program draws no triangle at frame $last: '$(shown "$output")' is an empty model" >&2
+  exit 0
+fi
 # ffmpeg may end with status 0 after a failed write (a full disk): the file must read back whole.
 job ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
   -of csv=p=0 -i "$partial" >"$work/probe" 2>"$work/probe.err" || true

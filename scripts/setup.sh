@@ -13,6 +13,8 @@ packages=(
   jq                                               # the scripts read programs.json
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri   # GLUT, GLU and Mesa's software OpenGL
   libgtest-dev libgmock-dev libbenchmark-dev       # unit tests and benchmarks
+  libtinyobjloader-dev libstb-dev                  # models/: OBJ and MTL reading, images
+  assimp-utils                                     # a second OBJ reader for the model tests
   xvfb xauth libx11-dev libxext-dev libxtst-dev libxdamage-dev libpng-dev  # headless runs, end-to-end harness
   clang-format                                     # the layout check
   clang                                            # the second compiler (preset clang)

@@ -307,6 +307,23 @@ void glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
 void glRasterPos2f(GLfloat x, GLfloat y) {
     record("glRasterPos2f", {x, y});
 }
+// Texture names count up from 1 over the whole run, as a fresh context's would.
+void glGenTextures(GLsizei n, GLuint* textures) {
+    static GLuint next = 1;
+    record("glGenTextures", {double(n)});
+    for (GLsizei i = 0; i < n; ++i) {
+        textures[i] = next++;
+    }
+}
+void glBindTexture(GLenum target, GLuint texture) {
+    record("glBindTexture", {double(target), double(texture)});
+}
+void glDeleteTextures(GLsizei n, const GLuint* textures) {
+    record("glDeleteTextures", {double(n), n > 0 ? double(textures[0]) : 0.0});
+}
+void glPixelStorei(GLenum pname, GLint param) {
+    record("glPixelStorei", {double(pname), double(param)});
+}
 
 // ---- GLU ----
 
@@ -319,4 +336,14 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
 }
 void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
     record("gluOrtho2D", {left, right, bottom, top});
+}
+// The image's first pixel (RGBA bytes) follows the size and formats: enough to tell which row
+// and which channels went first.
+GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height,
+                        GLenum format, GLenum type, const void* data) {
+    const auto* pixel = static_cast<const unsigned char*>(data);
+    record("gluBuild2DMipmaps",
+           {double(target), double(components), double(width), double(height), double(format),
+            double(type), double(pixel[0]), double(pixel[1]), double(pixel[2]), double(pixel[3])});
+    return 0;
 }

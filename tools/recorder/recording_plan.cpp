@@ -29,7 +29,7 @@ bool readWidth(const std::string& value, long* width, std::string* error) {
 bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* plan,
                    std::string* error) {
     if (arguments.empty()) {
-        *error = "usage: recording_plan PROGRAM [--format mp4|gif|png] [options]";
+        *error = "usage: recording_plan PROGRAM [--format mp4|gif|png|obj] [options]";
         return false;
     }
     const std::string& program = arguments[0];
@@ -46,8 +46,8 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
         }
         const std::string& value = arguments[i + 1];
         if (option == "--format") {
-            if (value != "mp4" && value != "gif" && value != "png") {
-                *error = "--format must be mp4, gif or png, not '" + shownText(value) + "'";
+            if (value != "mp4" && value != "gif" && value != "png" && value != "obj") {
+                *error = "--format must be mp4, gif, png or obj, not '" + shownText(value) + "'";
                 return false;
             }
             format = value;
@@ -73,7 +73,8 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
         }
     }
 
-    if (format == "png" && request.first == 0 && request.last == 0) {
+    const bool oneFrame = format == "png" || format == "obj";
+    if (oneFrame && request.first == 0 && request.last == 0) {
         // The program's own recording, of which a .png is the last frame, on the same clock.
         const RecordingDefaults defaults = recordingDefaults(program);
         request.every = request.every != 0 ? request.every : defaults.every;
@@ -84,8 +85,8 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
     if (!chooseFrames(program, request, &frames, error)) {
         return false;
     }
-    if (format == "png" && frames.count != 1) {
-        *error = "a .png holds one frame: give --frame N";
+    if (oneFrame && frames.count != 1) {
+        *error = (format == "obj" ? "an ." : "a .") + format + " holds one frame: give --frame N";
         return false;
     }
     if (format == "mp4" && width % 2 != 0) {

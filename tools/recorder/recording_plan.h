@@ -3,11 +3,12 @@
 // The plan of a desktop recording: scripts/record.sh hands its options to recording_plan (the
 // command, recording_plan_main.cpp), which checks them as the page checks its own
 // (recording_options.h) and gives back what the run needs. Its arguments:
-//   PROGRAM [--format mp4|gif|png] [--first N] [--last N] [--frame N] [--every N] [--fps R]
+//   PROGRAM [--format mp4|gif|png|obj] [--first N] [--last N] [--frame N] [--every N] [--fps R]
 //           [--width W] [--keys SCRIPT | --keys-file FILE]
-// A .png holds one frame: without --first, --last or --frame, the last of the program's own
-// recording, on the same clock. --width is the output's, from 16 to 8192 pixels, even for an
-// .mp4. Without --format the plan is for a run that records nothing (scripts/fps.sh).
+// A .png or an .obj (a model of the frame's triangles) holds one frame: without --first, --last
+// or --frame, the last of the program's own recording, on the same clock. --width is the
+// output's, from 16 to 8192 pixels, even for an .mp4. Without --format the plan is for a run that
+// records nothing (scripts/fps.sh).
 
 #include <string>
 #include <vector>

@@ -37,6 +37,12 @@ TEST(RecordingPlan, AnImageIsTheLastFrameOfTheProgramsOwnRecording) {
     const Result chosen = plan({"plainloom", "--format", "png", "--every", "3", "--last", "9"});
     EXPECT_FALSE(chosen.ok);
     EXPECT_EQ(chosen.error, "a .png holds one frame: give --frame N");
+    // A model of a frame likewise.
+    const Result model = plan({"emberloom", "--format", "obj"});
+    ASSERT_TRUE(model.ok) << model.error;
+    EXPECT_EQ(model.plan.frames.count, 1);
+    const Result models = plan({"emberloom", "--format", "obj", "--first", "1", "--last", "2"});
+    EXPECT_EQ(models.error, "an .obj holds one frame: give --frame N");
 }
 
 TEST(RecordingPlan, GivesTheTimeLimitAndReadsTheKeyScriptFile) {
@@ -66,7 +72,7 @@ TEST(RecordingPlan, RefusesTheFirstBadArgumentWithOneLine) {
          "key script entry '1:zz': expected a key, KEY+, KEY- or mouse=DX/DY after the frame"},
         {{"emberloom", "--keys-file", "/no/such/file"},
          "cannot read the key script file /no/such/file: No such file or directory"},
-        {{"emberloom", "--format", "avi"}, "--format must be mp4, gif or png, not 'avi'"},
+        {{"emberloom", "--format", "avi"}, "--format must be mp4, gif, png or obj, not 'avi'"},
         {{"emberloom", "--speed", "2"}, "unknown option '--speed'"},
         {{"emberloom", "--last"}, "option --last needs a value"},
         // An empty value is a bad one, not the default.
