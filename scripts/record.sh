@@ -22,6 +22,9 @@
 #                         Example: --keys 1:3,2:5,10:w+,40:w-,10:mouse=0/-40
 #   --keys @FILE          the same script read from FILE (a trailing newline is ignored), for
 #                         scripts longer than a command line may be
+#   --replay FILE         play the replay FILE (scripts/capture.sh keeps one of a live run): its
+#                         keys, pointer, clock and timers, frame for frame; all its frames unless
+#                         a frame option chooses; not with --keys
 #   --digests FILE        also write "FRAME SHA256" of each recorded frame's raw pixels to FILE
 #   --build-dir DIR       use the programs and library already built in DIR (no set-up, no build)
 # Without frame options (--first, --last, --frame, --every): emberloom frames 1 to 4785, every 16th
@@ -80,6 +83,7 @@ keys=""
 keys_file=""
 digests=""
 build_dir=""
+replay=""
 while [ $# -gt 0 ]; do
   option="$1"
   [ $# -ge 2 ] || fail "option $option needs a value"
@@ -99,6 +103,9 @@ while [ $# -gt 0 ]; do
         keys="$value"
         keys_file=""
       fi ;;
+    --replay)
+      [ -f "$value" ] || fail "no replay file '$value'"
+      replay="$(folder_of "$value")/$(basename -- "$value")" ;;
     --digests)
       [ -d "$value" ] && fail "digests file '$value' is a folder"
       digests_dir=$(folder_of "$value") || fail "no folder for the digests file '$value'"
@@ -118,11 +125,12 @@ planner="${build_dir:-$repo/build/release}/tools/recorder/recording_plan"
 [ -x "$planner" ] || fail "no recording planner $planner: build it first"
 plan_options+=(--keys "$keys")
 [ -z "$keys_file" ] || plan_options+=(--keys-file "$keys_file")
+[ -z "$replay" ] || plan_options+=(--replay "$replay")
 plan=$("$planner" "$program" --format "$format" "${plan_options[@]}" 2>&1) || fail "$plan"
 read -r first last every frames fps ms_per_frame limit <<<"$plan"
 
 if [ -z "$build_dir" ]; then
-  "$repo/scripts/build.sh" default recorder "$program" >/dev/null
+  "$repo/scripts/build.sh" default recorder replayer "$program" >/dev/null
   build_dir="$repo/build/release"
 fi
 program_file=$(program_path "$build_dir" "$program")
@@ -158,6 +166,13 @@ cleanup() {
 . "$repo/scripts/cleanup_on_exit.sh"
 work=$(mktemp -d) || fail "cannot make a temporary folder"
 library=$(preload_path "$library" "$work" 2>&1) || fail "$library"
+if [ -n "$replay" ]; then
+  # The replay's library comes first: it takes the program's inputs before the recorder would.
+  player="$build_dir/tools/recorder/libreplayer.so"
+  [ -f "$player" ] || fail "no replay library $player: build it first"
+  player=$(preload_path "$player" "$work" 2>&1) || fail "$player"
+  library="$player:$library"
+fi
 
 start_xvfb "$work" || fail "$xvfb_fault"
 
@@ -171,6 +186,7 @@ DISPLAY=":$display" timeout -k 5 "$limit" env \
   LD_PRELOAD="$library" RECORDER_FOLDER="$work/frames" RECORDER_FIRST="$first" \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
   RECORDER_KEYS_FILE="$keys_file" RECORDER_MS_PER_FRAME="$ms_per_frame" \
+  RECORDER_REPLAY="$replay" RECORDER_REPLAY_PROGRAM="$program" \
   "$program_file" >/dev/null 2>"$work/program.err" &
 run_pid=$!
 started+=("$run_pid")
