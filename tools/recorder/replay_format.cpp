@@ -240,10 +240,11 @@ bool readReplayFile(const std::string& path, const std::string& program, Replay*
         }
         text.append(buffer, static_cast<size_t>(n));
     }
+    // A cut or damaged stream may end a read early without a negative count: its error says so.
     int code = Z_OK;
-    const std::string why = n < 0 ? gzerror(file, &code) : "";
+    const std::string why = gzerror(file, &code);
     gzclose(file);
-    if (n < 0) {
+    if (n < 0 || (code != Z_OK && code != Z_STREAM_END)) {
         *error = "the replay " + path + " is damaged or truncated (" + why + ")";
         return false;
     }
