@@ -11,6 +11,8 @@
 #include "replay_format.h"
 
 #include <chrono>
+#include <csignal>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -148,6 +150,33 @@ TEST_F(ReplayTest, EmberloomWithRandomLayoutFireWindAndSpringsKeysPlaysBackToIts
                                            s.tap(std::string(1, "12345678fgWwSsRr"[random() % 16]));
                                        }
                                    });
+}
+
+// kill (SIGTERM) ends a captured program as it ends one that is not, and the replay up to the
+// last whole frame is in place, with no partial file beside it.
+TEST_F(ReplayTest, AKilledProgramLeavesItsReplayInPlace) {
+    const std::filesystem::path folder = std::filesystem::path(outputDir()) / "replays" / "killed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string replayPath = (folder / "killed.replay").string();
+    AppSession session(E2E_EMBERLOOM_PATH, "emberloom", "replay-killed", StdoutTo::File,
+                       {"LD_PRELOAD=" E2E_CAPTURE_LIBRARY, "CAPTURE_REPLAY=" + replayPath,
+                        "CAPTURE_PROGRAM=emberloom"});
+    ASSERT_TRUE(session.waitFrames(20)) << session.report("start");
+    session.tap("5");
+    ASSERT_TRUE(session.waitFrames(20)) << session.report("key");
+    kill(session.app().pid(), SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(session.app().waitForExit(kWaitTimeout, &status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << session.app().exitDescription();
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(replayPath, "emberloom", &replay, &error)) << error;
+    EXPECT_GE(replay.frames(), 40);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ bool ReplayWriter::open(const std::string& path, const std::string& program, std
         return false;
     }
     // 15 window bits, plus 16: a gzip stream.
-    if (deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+    if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
         Z_OK) {
         ::close(fd_);
         unlink(partial_.c_str());
