@@ -242,7 +242,11 @@ bool readReplayFile(const std::string& path, const std::string& program, Replay*
     }
     // A cut or damaged stream may end a read early without a negative count: its error says so.
     int code = Z_OK;
-    const std::string why = gzerror(file, &code);
+    std::string why = gzerror(file, &code);
+    // zlib's message starts with the path, already in ours.
+    if (why.compare(0, path.size() + 2, path + ": ") == 0) {
+        why.erase(0, path.size() + 2);
+    }
     gzclose(file);
     if (n < 0 || (code != Z_OK && code != Z_STREAM_END)) {
         *error = "the replay " + path + " is damaged or truncated (" + why + ")";

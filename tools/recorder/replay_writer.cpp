@@ -54,7 +54,7 @@ bool ReplayWriter::open(const std::string& path, const std::string& program, std
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     partial_ = folder + "." + name + ".part" + std::to_string(getpid());
-    fd_ = ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         *error = "cannot create " + partial_ + ": " + std::strerror(errno);
         return false;
@@ -204,6 +204,7 @@ const char* ReplayWriter::finish() {
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (frames_ == 0) {
+        errno_ = 0;
         unlink(partial_.c_str());
         return "no frame was drawn, so no replay was written";
     }
