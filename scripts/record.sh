@@ -24,6 +24,9 @@
 #                         Example: --keys 1:3,2:5,10:w+,40:w-,10:mouse=0/-40
 #   --keys @FILE          the same script read from FILE (a trailing newline is ignored), for
 #                         scripts longer than a command line may be
+#   --replay FILE         play the replay FILE (scripts/capture.sh keeps one of a live run): its
+#                         keys, pointer, clock and timers, frame for frame; all its frames unless
+#                         a frame option chooses; not with --keys
 #   --digests FILE        also write "FRAME SHA256" of each recorded frame's raw pixels to FILE
 #                         (not OUTPUT, nor the key script's file)
 #   --build-dir DIR       use the programs and library already built in DIR (no set-up, no build)
@@ -113,6 +116,7 @@ keys_file=""
 keys_given=""
 digests=""
 build_dir=""
+replay=""
 while [ $# -gt 0 ]; do
   option="$1"
   [ $# -ge 2 ] || fail "option $(shown "$option") needs a value"
@@ -133,6 +137,9 @@ while [ $# -gt 0 ]; do
         keys="$value"
         keys_file=""
       fi ;;
+    --replay)
+      [ -f "$value" ] || fail "no replay file '$(shown "$value")'"
+      replay=$(readlink -f -- "$value") ;;
     --digests)
       digests=$(written_path "digests file" "$value") || exit 2 ;;
     --build-dir)
@@ -149,6 +156,9 @@ for written in "$output" "$digests" "$mtl"; do
   if [ -n "$keys_file" ] && [ -n "$written" ] && same_file "$keys_file" "$written"; then
     fail "the key script file '$(shown "$keys_file")' is also a file the recording writes"
   fi
+  if [ -n "$replay" ] && [ -n "$written" ] && same_file "$replay" "$written"; then
+    fail "the replay file '$(shown "$replay")' is also a file the recording writes"
+  fi
 done
 
 if [ -z "$build_dir" ]; then
@@ -162,11 +172,12 @@ if [ -n "$keys_file" ]; then
 elif [ -n "$keys_given" ]; then
   plan_options+=(--keys "$keys")
 fi
+[ -z "$replay" ] || plan_options+=(--replay "$replay")
 plan=$("$planner" "$program" --format "$format" "${plan_options[@]}" 2>&1) || fail "$plan"
 read -r first last every frames fps ms_per_frame limit <<<"$plan"
 
 if [ -z "$build_dir" ]; then
-  "$repo/scripts/build.sh" default recorder model_recorder "$program" >/dev/null
+  "$repo/scripts/build.sh" default recorder model_recorder replayer "$program" >/dev/null
   build_dir="$repo/build/release"
 fi
 program_file=$(program_path "$build_dir" "$program")
@@ -211,6 +222,13 @@ if [ "$format" = obj ]; then
   library="$library:$model_library"
   mkdir "$work/model"
   model="$work/model/$(basename -- "$output")"
+fi
+if [ -n "$replay" ]; then
+  # The replay's library comes first: it takes the program's inputs before the recorder would.
+  player="$build_dir/tools/recorder/libreplayer.so"
+  [ -f "$player" ] || fail "no replay library $player: build it first"
+  player=$(preload_path "$player" "$work" 2>&1) || fail "$player"
+  library="$player:$library"
 fi
 
 start_xvfb "$work" || fail "$xvfb_fault"
@@ -283,6 +301,7 @@ DISPLAY=":$display" timeout -k 5 "$limit" env \
   RECORDER_LAST="$last" RECORDER_EVERY="$every" RECORDER_KEYS="$keys" \
   RECORDER_KEYS_FILE="$keys_file" RECORDER_MS_PER_FRAME="$ms_per_frame" \
   RECORDER_MODEL="$model" RECORDER_MODEL_FRAME="$last" \
+  RECORDER_REPLAY="$replay" RECORDER_REPLAY_PROGRAM="$program" \
   "$program_file" >/dev/null 2>"$work/program.err" &
 run_pid=$!
 started+=("$run_pid")

@@ -19,6 +19,7 @@ packages=(
   clang-format                                     # the layout check
   clang                                            # the second compiler (preset clang)
   ffmpeg                                           # scripts/record.sh: video, GIF and PNG
+  zlib1g-dev                                       # replays are gzip-compressed (tools/recorder)
   shellcheck                                       # the scripts' lint check
   locales                                          # localedef: a recording under a comma locale
 )

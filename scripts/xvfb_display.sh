@@ -15,6 +15,9 @@ start_xvfb() {
     grep -q . "$folder/display" 2>/dev/null && break
     if ! kill -0 "$pid" 2>/dev/null; then
       xvfb_fault="Xvfb did not start: $(tail -n 1 "$folder/xvfb.log")"
+      # A full folder cuts the server's own log short, the reason with it.
+      [ "$(stat -f -c %a "$folder")" -gt 0 ] ||
+        xvfb_fault="Xvfb did not start: No space left on device in $folder"
       return 1
     fi
     sleep 0.05

@@ -50,14 +50,17 @@ std::string outputDir() {
 }
 
 AppSession::AppSession(const std::string& programPath, const std::string& title,
-                       const std::string& name, StdoutTo stdoutTo)
+                       const std::string& name, StdoutTo stdoutTo,
+                       const std::vector<std::string>& environment)
     : name_(name),
       server_(XServer::findExecutable(), logBase(name) + ".xvfb.log"),
       x_(server_.display()) {
     const bool underWine = isWindowsProgram(programPath);
+    std::vector<std::string> programEnv = programEnvironment();
+    programEnv.insert(programEnv.end(), environment.begin(), environment.end());
     for (int start = 1;; ++start) {
         app_ = std::make_unique<AppProcess>(programPath, server_.display(), logBase(name), stdoutTo,
-                                            programEnvironment());
+                                            programEnv);
         window_ = x_.waitForWindow(title, underWine ? kWineStartTimeout : kWaitTimeout,
                                    [this] { return app_->running(); });
         if (window_ != 0) {
@@ -126,6 +129,24 @@ bool AppSession::waitFor(const std::function<bool(const Image&)>& condition,
         }
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+bool AppSession::waitFrames(long frames) {
+    long seen = frames_->frames();
+    const long enough = seen + frames;
+    auto lastDrawn = std::chrono::steady_clock::now();
+    while (seen < enough) {
+        std::this_thread::sleep_for(kPollInterval);
+        const long drawn = frames_->frames();
+        const auto now = std::chrono::steady_clock::now();
+        if (drawn != seen) {
+            seen = drawn;
+            lastDrawn = now;
+        } else if (now - lastDrawn >= kWaitTimeout * kWaitLimit) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool AppSession::waitForSteady(const std::function<bool(const Image&)>& condition, long holdFrames,

@@ -30,10 +30,12 @@ constexpr int kWaitLimit = 4;
 class AppSession {
 public:
     // Starts a server and the program on it, then waits for a viewable window titled title.
-    // name is used for the log files; stdoutTo says where the program's output goes. Throws
-    // std::runtime_error on failure.
+    // name is used for the log files; stdoutTo says where the program's output goes, and
+    // environment (NAME=value entries) is set for the program. Throws std::runtime_error on
+    // failure.
     AppSession(const std::string& programPath, const std::string& title, const std::string& name,
-               StdoutTo stdoutTo = StdoutTo::File);
+               StdoutTo stdoutTo = StdoutTo::File,
+               const std::vector<std::string>& environment = {});
 
     AppProcess& app() { return *app_; }
     XClient& x() { return x_; }
@@ -60,6 +62,9 @@ public:
     // through it. A window that stops drawing never settles.
     bool waitForSteady(const std::function<bool(const Image&)>& condition, long holdFrames,
                        std::chrono::milliseconds timeout = kWaitTimeout);
+    // Waits until the window has shown `frames` more frames: true, or false once it has shown
+    // none for the wait's time-out times kWaitLimit (a program that stopped drawing).
+    bool waitFrames(long frames);
     // Polls the program's complete output lines until condition holds or the deadline passes.
     bool waitForOutput(const std::function<bool(const std::vector<std::string>&)>& condition,
                        std::chrono::milliseconds timeout = kWaitTimeout);

@@ -2,6 +2,7 @@
 
 #include "key_script.h"
 #include "shown_text.h"
+#include "replay_format.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
     long width = 0;
     std::string keys;
     std::string keysFile;
+    std::string replayFile;
     for (size_t i = 1; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
         if (i + 1 >= arguments.size()) {
@@ -62,6 +64,8 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
             }
             keys = option == "--keys" ? value : "";
             keysFile = option == "--keys-file" ? value : "";
+        } else if (option == "--replay") {
+            replayFile = value;
         } else if (option == "--first" || option == "--last" || option == "--frame" ||
                    option == "--every" || option == "--fps") {
             if (!readRecordingOption(option.substr(2), value, "--", &request, error)) {
@@ -74,8 +78,26 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
     }
 
     const bool oneFrame = format == "png" || format == "obj";
+    if (!replayFile.empty()) {
+        // A replay's frames, all of them unless chosen; nothing else may reach the program.
+        if (!keys.empty() || !keysFile.empty()) {
+            *error = "--keys and --replay cannot be given together";
+            return false;
+        }
+        Replay replay;
+        if (!readReplayFile(replayFile, program, &replay, error)) {
+            return false;
+        }
+        plan->replayFrames = replay.frames();
+        if (request.first == 0 && request.last == 0) {
+            request.every = request.every != 0 ? request.every : 1;
+            request.first = oneFrame ? replay.frames() : 1;
+            request.last = replay.frames();
+        }
+    }
     if (oneFrame && request.first == 0 && request.last == 0) {
-        // The program's own recording, of which a .png is the last frame, on the same clock.
+        // The program's own recording, of which a .png or an .obj is the last frame, on the same
+        // clock.
         const RecordingDefaults defaults = recordingDefaults(program);
         request.every = request.every != 0 ? request.every : defaults.every;
         request.first = defaults.last;
@@ -91,6 +113,11 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
     }
     if (format == "mp4" && width % 2 != 0) {
         *error = "an .mp4 needs an even --width";
+        return false;
+    }
+    if (plan->replayFrames != 0 && frames.last > plan->replayFrames) {
+        *error = "the replay holds " + std::to_string(plan->replayFrames) + " frames, not " +
+                 std::to_string(frames.last);
         return false;
     }
     if (!setFrameClock(&frames, "--", error)) {

@@ -4,11 +4,13 @@
 // command, recording_plan_main.cpp), which checks them as the page checks its own
 // (recording_options.h) and gives back what the run needs. Its arguments:
 //   PROGRAM [--format mp4|gif|png|obj] [--first N] [--last N] [--frame N] [--every N] [--fps R]
-//           [--width W] [--keys SCRIPT | --keys-file FILE]
+//           [--width W] [--keys SCRIPT | --keys-file FILE] [--replay FILE]
+// --replay checks the replay (replay_format.h) as the player reads it; its frames are all chosen
+// unless a frame option says otherwise, and none may come after its last.
 // A .png or an .obj (a model of the frame's triangles) holds one frame: without --first, --last
-// or --frame, the last of the program's own recording, on the same clock. --width is the
-// output's, from 16 to 8192 pixels, even for an .mp4. Without --format the plan is for a run that
-// records nothing (scripts/fps.sh).
+// or --frame, the last of the program's own recording (or of the replay), on the same clock.
+// --width is the output's, from 16 to 8192 pixels, even for an .mp4. Without --format the plan
+// is for a run that records nothing (scripts/fps.sh).
 
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 struct RecordingPlan {
     RecordingFrames frames;
     long timeLimitSeconds = 0;  // how long the program may take to draw them, at most
+    long replayFrames = 0;      // the frames of the replay played, or 0 without one
 };
 
 // On the first bad argument returns false and says why in *error, in one line.

@@ -1,0 +1,256 @@
+#include "replay_format.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// Reads the text of one line, token by token; every fault is said once, with the line's number.
+class LineReader {
+public:
+    LineReader(const std::string& text, size_t from, size_t to, long line)
+        : text_(text), at_(from), end_(to), line_(line) {}
+
+    bool atEnd() const { return at_ >= end_; }
+    char next() { return at_ < end_ ? text_[at_++] : '\0'; }
+    char peek() const { return at_ < end_ ? text_[at_] : '\0'; }
+
+    // A plainly written whole number (a '-' where allowed, no leading 0) from min to max.
+    bool number(long min, long max, long* value, std::string* error) {
+        const bool negative = peek() == '-';
+        if (negative) {
+            ++at_;
+        }
+        const size_t start = at_;
+        long v = 0;
+        while (at_ < end_ && text_[at_] >= '0' && text_[at_] <= '9') {
+            if (at_ - start >= 10) {
+                return fault("a number out of range", error);
+            }
+            v = v * 10 + (text_[at_++] - '0');
+        }
+        if (at_ == start || (text_[start] == '0' && at_ - start > 1) || (negative && v == 0)) {
+            return fault("a malformed number", error);
+        }
+        v = negative ? -v : v;
+        if (v < min || v > max) {
+            return fault("a number out of range", error);
+        }
+        *value = v;
+        return true;
+    }
+    bool pair(long limit, int* x, int* y, std::string* error) {
+        long a = 0;
+        long b = 0;
+        if (!number(-limit, limit, &a, error) || next() != ',' ||
+            !number(-limit, limit, &b, error)) {
+            return error->empty() ? fault("a malformed pair of numbers", error) : false;
+        }
+        *x = static_cast<int>(a);
+        *y = static_cast<int>(b);
+        return true;
+    }
+    bool fault(const std::string& what, std::string* error) {
+        if (error->empty()) {
+            *error = "line " + std::to_string(line_ + 2) + " of the replay holds " + what;
+        }
+        return false;
+    }
+
+private:
+    const std::string& text_;
+    size_t at_;
+    size_t end_;
+    long line_;
+};
+
+bool readToken(LineReader& in, long* clock, ReplayToken* token, std::string* error) {
+    using Kind = ReplayToken::Kind;
+    const char c = in.peek();
+    long v = 0;
+    if (c == '-' || (c >= '0' && c <= '9')) {
+        if (!in.number(-static_cast<long>(UINT_MAX), UINT_MAX, &v, error)) {
+            return false;
+        }
+        *clock += v;
+        if (*clock < INT_MIN || *clock > INT_MAX) {
+            return in.fault("a clock reading out of GLUT's range", error);
+        }
+        token->kind = Kind::Clock;
+        token->a = static_cast<int>(*clock);
+        return true;
+    }
+    in.next();
+    switch (c) {
+        case 'k':
+        case 'u':
+        case 's':
+        case 'S': {
+            token->kind = c == 'k'   ? Kind::KeyDown
+                          : c == 'u' ? Kind::KeyUp
+                          : c == 's' ? Kind::SpecialDown
+                                     : Kind::SpecialUp;
+            const long max = c == 'k' || c == 'u' ? 255 : 65535;
+            if (!in.number(0, max, &v, error)) {
+                return false;
+            }
+            token->a = static_cast<int>(v);
+            if (in.peek() == '@') {
+                in.next();
+                token->placed = true;
+                return in.pair(kReplayMaxCoordinate, &token->x, &token->y, error);
+            }
+            return true;
+        }
+        case 'm':
+        case 'd':
+            token->kind = c == 'm' ? Kind::Move : Kind::Drag;
+            return in.pair(2 * kReplayMaxCoordinate, &token->x, &token->y, error);
+        case 'w':
+            token->kind = Kind::Warped;
+            return true;
+        case 'e':
+        case 'v':
+        case 't':
+            token->kind = c == 'e' ? Kind::Entry : c == 'v' ? Kind::WindowStatus : Kind::Timer;
+            if (c == 't' && (in.atEnd() || in.peek() == ' ')) {
+                return true;
+            }
+            if (!in.number(0, c == 'e' ? 1 : c == 'v' ? 3 : 999999, &v, error)) {
+                return false;
+            }
+            token->a = static_cast<int>(v);
+            return true;
+        case 'g': {
+            const char* which = std::strchr(kReplayGeometryNames, in.next());
+            if (which == nullptr || *which == '\0' || in.next() != '=') {
+                return in.fault("a malformed geometry", error);
+            }
+            token->kind = Kind::Geometry;
+            token->a = static_cast<int>(which - kReplayGeometryNames);
+            if (!in.number(-kReplayMaxCoordinate, kReplayMaxCoordinate, &v, error)) {
+                return false;
+            }
+            token->x = static_cast<int>(v);
+            return true;
+        }
+        default:
+            return in.fault("an unknown entry", error);
+    }
+}
+
+}  // namespace
+
+bool parseReplay(const std::string& text, const std::string& program, Replay* replay,
+                 std::string* error) {
+    *replay = Replay{};
+    error->clear();
+    const std::string head = std::string(kReplayMagic) + " ";
+    const size_t headEnd = text.find('\n');
+    if (text.compare(0, head.size(), head) != 0 || headEnd == std::string::npos) {
+        *error = "not a replay (its first line must be '" + head + "VERSION PROGRAM')";
+        return false;
+    }
+    const std::string first = text.substr(head.size(), headEnd - head.size());
+    const size_t space = first.find(' ');
+    const std::string version = first.substr(0, space);
+    if (version != std::to_string(kReplayVersion)) {
+        *error = "a replay of format version '" + version.substr(0, 16) + "', not " +
+                 std::to_string(kReplayVersion);
+        return false;
+    }
+    const std::string name = space == std::string::npos ? "" : first.substr(space + 1);
+    if (name != program) {
+        *error = "a replay of '" + name.substr(0, 32) + "', not of " + program;
+        return false;
+    }
+    for (const unsigned char c : text) {
+        if ((c < ' ' && c != '\n') || c > '~') {
+            *error = "the replay holds a character that is not printable ASCII";
+            return false;
+        }
+    }
+    if (text.empty() || text.back() != '\n') {
+        *error = "the replay is truncated (no line end at its end)";
+        return false;
+    }
+    long clock = 0;
+    size_t at = headEnd + 1;
+    for (long line = 0;; ++line) {
+        const size_t end = text.find('\n', at);
+        if (text.compare(at, 4, "end ") == 0) {
+            LineReader in(text, at + 4, end, line);
+            long frames = 0;
+            if (!in.number(0, 999999999, &frames, error) || !in.atEnd()) {
+                return in.fault("a malformed end", error);
+            }
+            if (frames != replay->frames()) {
+                return in.fault("an end of " + std::to_string(frames) + " frames after " +
+                                    std::to_string(replay->frames()),
+                                error);
+            }
+            if (end + 1 != text.size()) {
+                return in.fault("an end before further lines", error);
+            }
+            if (frames == 0) {
+                *error = "the replay holds no frame";
+                return false;
+            }
+            return true;
+        }
+        LineReader in(text, at, end, line);
+        while (!in.atEnd()) {
+            ReplayToken token;
+            if (!readToken(in, &clock, &token, error)) {
+                return false;
+            }
+            replay->tokens.push_back(token);
+            if (!in.atEnd() && (in.next() != ' ' || in.atEnd())) {
+                return in.fault("entries not separated by single spaces", error);
+            }
+        }
+        replay->lineStarts.push_back(replay->tokens.size());
+        at = end + 1;
+        if (at >= text.size()) {
+            *error = "the replay is truncated (no 'end' line)";
+            return false;
+        }
+    }
+}
+
+bool readReplayFile(const std::string& path, const std::string& program, Replay* replay,
+                    std::string* error) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *error = "cannot read the replay " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    int n = 0;
+    while ((n = gzread(file, buffer, sizeof buffer)) > 0) {
+        if (text.size() + static_cast<size_t>(n) > kReplayMaxText) {
+            gzclose(file);
+            *error = "the replay " + path + " is longer than " +
+                     std::to_string(kReplayMaxText >> 20) + " MiB uncompressed";
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    // A cut or damaged stream may end a read early without a negative count: its error says so.
+    int code = Z_OK;
+    std::string why = gzerror(file, &code);
+    // zlib's message starts with the path, already in ours.
+    if (why.compare(0, path.size() + 2, path + ": ") == 0) {
+        why.erase(0, path.size() + 2);
+    }
+    gzclose(file);
+    if (n < 0 || (code != Z_OK && code != Z_STREAM_END)) {
+        *error = "the replay " + path + " is damaged or truncated (" + why + ")";
+        return false;
+    }
+    return parseReplay(text, program, replay, error);
+}

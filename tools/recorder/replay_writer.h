@@ -1,0 +1,62 @@
+#pragma once
+
+// Writes a replay (replay_format.h) while the program runs: the entries of the frame under way
+// are gathered in memory, and each whole frame is compressed (gzip) straight into a file beside
+// the final name. finish() ends the file with the frames so far and moves it in place; it uses
+// only system calls and zlib on memory it already holds, so a signal handler may call it. While
+// a frame is handed to the compressor, SIGINT, SIGTERM and SIGHUP wait.
+
+#include <zlib.h>
+
+#include <string>
+
+class ReplayWriter {
+public:
+    // Creates the file beside `path`; false and why in *error when it cannot be made.
+    bool open(const std::string& path, const std::string& program, std::string* error);
+
+    // The entries of the frame under way, in the order the program receives them.
+    void key(char kind, int key, int x, int y);  // kind: k, u, s or S
+    void pointer(bool dragged, int x, int y);
+    void warp(int x, int y);  // the program asked for the pointer there
+    void entry(int state);
+    void status(int state);
+    void timer(int index);
+    void clock(int reading);
+    void geometry(int which, int value);  // which: ReplayGeometry
+
+    // The frame has been drawn: its entries go to the file.
+    void endFrame();
+    long frames() const { return frames_; }
+
+    // Ends the file after the last whole frame and moves it in place. On a failure (or when no
+    // frame was drawn) removes it and returns a message (a static text); nullptr when written.
+    const char* finish();
+    // The message's detail: errno of the failed call.
+    int finishErrno() const { return errno_; }
+
+private:
+    void add(const char* text, size_t length);
+    void addNumber(long value);
+    bool compress(const char* data, size_t length, int flush);
+
+    std::string line_;  // the frame under way
+    std::string path_;
+    std::string partial_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool finished_ = false;
+    int errno_ = 0;
+    long frames_ = 0;
+    z_stream stream_{};
+    unsigned char out_[1 << 16];
+    long lastClock_ = 0;
+    bool pointerKnown_ = false;
+    int pointerX_ = 0;  // where the pointer's events left it
+    int pointerY_ = 0;
+    bool warped_ = false;
+    int warpX_ = 0;  // where the program last warped it
+    int warpY_ = 0;
+    bool geometryKnown_[6] = {};
+    int geometry_[6] = {};
+};
