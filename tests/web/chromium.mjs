@@ -10,6 +10,7 @@ import puppeteer from 'puppeteer-core';
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif', '.mp4': 'video/mp4',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Whether an Accept-Encoding header allows gzip (a q of 0 refuses it).

@@ -322,3 +322,13 @@ export async function expectFlightStopped(page, base, what) {
     throw new Error(`${what}: the eye did not move (fires' base ${base} -> ${stopped.maxY})`);
   }
 }
+
+// Fetches, from the page, what the browser fetches beside a page of the site, or may, and has not
+// yet: the service worker's script, the manifest and the icons a tab and an installed app show.
+export async function fetchWhatTheBrowserMay(page, transfers) {
+  const fetched = new Set(transfers.finished.map((r) => new URL(r.url).pathname.slice(1)));
+  const files = ['sw.js', 'manifest.webmanifest', 'icons/favicon.png', 'icons/icon-192.png']
+    .filter((file) => !fetched.has(file));
+  await page.evaluate((list) => Promise.all(list.map((file) =>
+    fetch(file).then((response) => response.blob()))), files);
+}
