@@ -60,7 +60,8 @@ export async function countTransfers(page) {
   const responses = new Map();
   const finished = [];
   session.on('Network.requestWillBeSent', ({ requestId, request }) => {
-    if (!request.url.startsWith('data:')) open.add(requestId);
+    // A page's own data (a data: or blob: address, such as a worker's script) is no transfer.
+    if (!/^(data|blob):/.test(request.url)) open.add(requestId);
   });
   session.on('Network.responseReceived', ({ requestId, response }) => {
     responses.set(requestId, response);
