@@ -3,7 +3,8 @@
 #   scripts/serve-web.sh [port]     (default 8000)
 # WebAssembly does not load from file:// pages, so the site needs a server, however small. The
 # build writes each text file and module also gzipped (NAME.gz); those go to browsers that accept
-# gzip, with Content-Encoding: gzip (static_server.py).
+# gzip, with Content-Encoding: gzip, and the service worker's script (sw.js) with
+# Cache-Control: no-cache, so that a browser hears of a new build (static_server.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/shown_value.sh

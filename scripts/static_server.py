@@ -30,6 +30,13 @@ def accepts_gzip(header):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        # The site's service worker: a browser asks for it again on each visit, to hear of a new
+        # build, and no cache between may answer for it.
+        if self.path.split("?", 1)[0].endswith("/sw.js"):
+            self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
     def send_head(self):
         try:
             return self.send_file_head()
@@ -71,7 +78,8 @@ class Server(http.server.ThreadingHTTPServer):
 
 def main():
     port, folder = int(sys.argv[1]), sys.argv[2]
-    Handler.extensions_map = {**Handler.extensions_map, ".wasm": "application/wasm"}
+    Handler.extensions_map = {**Handler.extensions_map, ".wasm": "application/wasm",
+                              ".webmanifest": "application/manifest+json"}
     handler = functools.partial(Handler, directory=folder)
     try:
         server = Server(("127.0.0.1", port), handler)

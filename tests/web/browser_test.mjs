@@ -39,7 +39,9 @@ const server = await serve((path) => {
   return siteFile(args.site, path);
 });
 const chromium = await launchChromium(args.chromium);
-const ctx = { browser: chromium.browser, origin: server.origin, artifacts: args.artifacts };
+const ctx = {
+  browser: chromium.browser, origin: server.origin, site: args.site, artifacts: args.artifacts,
+};
 
 let failed = false;
 const started = Date.now();

@@ -60,7 +60,8 @@ export async function countTransfers(page) {
   const responses = new Map();
   const finished = [];
   session.on('Network.requestWillBeSent', ({ requestId, request }) => {
-    if (!request.url.startsWith('data:')) open.add(requestId);
+    // A page's own data (a data: or blob: address, such as a worker's script) is no transfer.
+    if (!/^(data|blob):/.test(request.url)) open.add(requestId);
   });
   session.on('Network.responseReceived', ({ requestId, response }) => {
     responses.set(requestId, response);
@@ -321,4 +322,14 @@ export async function expectFlightStopped(page, base, what) {
   if (stopped.maxY < base + 10) {
     throw new Error(`${what}: the eye did not move (fires' base ${base} -> ${stopped.maxY})`);
   }
+}
+
+// Fetches, from the page, what the browser fetches beside a page of the site, or may, and has not
+// yet: the service worker's script, the manifest and the icons a tab and an installed app show.
+export async function fetchWhatTheBrowserMay(page, transfers) {
+  const fetched = new Set(transfers.finished.map((r) => new URL(r.url).pathname.slice(1)));
+  const files = ['sw.js', 'manifest.webmanifest', 'icons/favicon.png', 'icons/icon-192.png']
+    .filter((file) => !fetched.has(file));
+  await page.evaluate((list) => Promise.all(list.map((file) =>
+    fetch(file).then((response) => response.blob()))), files);
 }

@@ -1,18 +1,25 @@
-// Each program's page, running, has fetched 150 KB at most (all its files, headers included): its
+// Each program's page, running, has fetched 150 KB at most (all its files, headers included, and
+// what the browser fetches beside the page: its service worker's script, manifest and icons): its
 // HTML, CSS, scripts and WebAssembly come gzipped, as the build writes them beside themselves and
-// a static host sends them.
-import { countTransfers, noErrors, openProgram, waitFrames } from '../page_support.mjs';
+// a static host sends them. (What the service worker then keeps for a visit without the network
+// comes after, once.)
+import { countTransfers, fetchWhatTheBrowserMay, noErrors, openProgram, waitFrames }
+  from '../page_support.mjs';
 
 const kBudget = 150 * 1000;
 
 export default async function (ctx) {
   for (const name of ['emberloom', 'plainloom', 'emberfield']) {
     let transfers;
-    const opened = await openProgram(ctx, name, {
+    // A first visit: no service worker of an earlier page answers for the network.
+    const visit = await ctx.browser.createBrowserContext();
+    const opened = await openProgram({ ...ctx, browser: visit }, name, {
       beforeLoad: async (page) => { transfers = await countTransfers(page); },
     });
     const { page } = opened;
     await waitFrames(page, 10);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+  await fetchWhatTheBrowserMay(page, transfers);
     while (transfers.pending() > 0) await waitFrames(page, 1);
 
     const list = transfers.finished.map((r) => `${r.url} ${r.bytes} ${r.encoding}`).join('\n  ');
@@ -20,15 +27,19 @@ export default async function (ctx) {
     const plain = transfers.finished.filter((r) =>
       /\.(html|js|css|wasm)$/.test(new URL(r.url).pathname) && r.encoding !== 'gzip');
     if (plain.length) throw new Error(`${name}: not gzipped: ${plain.map((r) => r.url).join(' ')}`);
-    const files = transfers.finished.map((r) => new URL(r.url).pathname.split('.').pop()).sort();
-    if (files.join(' ') !== 'css html js js js wasm') {
-      throw new Error(`${name}: fetched ${files.join(' ')}, not its html, css, three scripts and ` +
-                      'its WebAssembly');
+    const files = [...new Set(transfers.finished.map((r) => new URL(r.url).pathname.slice(1)))]
+      .sort();
+    const expected = [`${name}.html`, `${name}.js`, `${name}.wasm`, 'fullscreen.js',
+      'icons/favicon.png', 'icons/icon-192.png', 'manifest.webmanifest', 'offline.js', 'page.js',
+      'programs.js', 'site.css', 'sw.js', 'workbox-window.js'].sort();
+    if (files.join(' ') !== expected.join(' ')) {
+      throw new Error(`${name}: fetched ${files.join(' ')}, not its html, css, scripts, ` +
+                      'WebAssembly, manifest, icons and service worker');
     }
     if (transfers.total() > kBudget) {
       throw new Error(`${name} fetched ${transfers.total()} bytes, over ${kBudget}`);
     }
     noErrors(opened);
-    await page.close();
+    await visit.close();
   }
 }

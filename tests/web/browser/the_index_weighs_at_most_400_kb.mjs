@@ -1,7 +1,10 @@
 // The index, with every picture shown and the burning cloth's video played once through and
-// started again, has fetched 400 KB at most (headers included), and fetches nothing more as the
-// video goes on.
-import { countTransfers, noErrors, openPage, waitBrowserFrames } from '../page_support.mjs';
+// started again, has fetched 400 KB at most (headers included, and what the browser fetches beside
+// the page: the service worker's script, the manifest and the icons), and fetches nothing more as
+// the video goes on. (What the service worker then keeps for a visit without the network comes
+// after, once.)
+import { countTransfers, fetchWhatTheBrowserMay, noErrors, openPage, waitBrowserFrames }
+  from '../page_support.mjs';
 
 const kBudget = 400 * 1000;
 
@@ -23,6 +26,9 @@ export default async function (ctx) {
     [...document.querySelectorAll('video')].every((video) => !video.paused) &&
     window.emberVideoLoops >= document.querySelectorAll('video').length);
   while (!(await shown()) || transfers.pending() > 0) await waitBrowserFrames(page, 10);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await fetchWhatTheBrowserMay(page, transfers);
+  while (transfers.pending() > 0) await waitBrowserFrames(page, 1);
   const videos = await page.evaluate(() => document.querySelectorAll('video').length);
   if (videos !== 1) throw new Error(`${videos} videos on the index, not the burning cloth's one`);
 

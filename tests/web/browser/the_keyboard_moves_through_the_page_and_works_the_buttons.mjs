@@ -34,9 +34,10 @@ export default async function (ctx) {
   const { page } = opened;
   await waitForFrame(ctx, page, 'the surface', surface);
 
-  // The order: the link back, the canvas, then every key button as the page lists them.
+  // The order: the link back, the canvas, the full-screen button, then every key button as the
+  // page lists them.
   const keys = await page.evaluate(() => emberProgram('plainloom').keys);
-  const order = ['a index.html', '#canvas', ...keys.map((k) => `button ${k.label}`)];
+  const order = ['a index.html', '#canvas', '#fullscreen', ...keys.map((k) => `button ${k.label}`)];
   await tabTo(page, order, order[order.length - 1]);
   await page.keyboard.down('Shift');
   for (const expected of order.slice(0, -1).reverse()) {
@@ -54,7 +55,7 @@ export default async function (ctx) {
     (node.children ?? []).forEach(walk);
   };
   walk(tree);
-  const expectedNames = keys.map((k) => `${k.label}: ${k.what}`);
+  const expectedNames = ['Full screen', ...keys.map((k) => `${k.label}: ${k.what}`)];
   if (JSON.stringify(names) !== JSON.stringify(expectedNames)) {
     throw new Error(`button names: ${JSON.stringify(names)}`);
   }
