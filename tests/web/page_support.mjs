@@ -3,9 +3,19 @@
 // that count the frames the program draws, never milliseconds, so that a loaded machine, which
 // draws fewer frames a second, only makes a check slower.
 
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { kViewport } from './chromium.mjs';
+
+// The programs as programs.json lists them, in its order: name, window [width, height], ...
+export const kPrograms = JSON.parse(
+  readFileSync(new URL('../../programs.json', import.meta.url), 'utf8'),
+).programs;
+export const kProgramNames = kPrograms.map((p) => p.name);
+// A program's window size as the canvas shows it: "WIDTHxHEIGHT".
+export function windowSize(name) {
+  return kPrograms.find((p) => p.name === name).window.join('x');
+}
 
 // A program's page, opened, with every console error and page error kept; `beforeLoad(page)` runs
 // before the page loads.

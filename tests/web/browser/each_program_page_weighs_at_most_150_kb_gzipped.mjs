@@ -3,13 +3,14 @@
 // HTML, CSS, scripts and WebAssembly come gzipped, as the build writes them beside themselves and
 // a static host sends them. (What the service worker then keeps for a visit without the network
 // comes after, once.)
-import { countTransfers, fetchWhatTheBrowserMay, noErrors, openProgram, waitFrames }
-  from '../page_support.mjs';
+import {
+  countTransfers, fetchWhatTheBrowserMay, kProgramNames, noErrors, openProgram, waitFrames,
+} from '../page_support.mjs';
 
 const kBudget = 150 * 1000;
 
 export default async function (ctx) {
-  for (const name of ['emberloom', 'plainloom', 'emberfield']) {
+  for (const name of kProgramNames) {
     let transfers;
     // A first visit: no service worker of an earlier page answers for the network.
     const visit = await ctx.browser.createBrowserContext();

@@ -1,14 +1,14 @@
 // emberfield at start: its fires and the frame-rate text; key 3 lights the big fire.
 import {
   isFire, isGrey, kBigFire, kFrameRateText, kKeyThreeFire, kSomeFire, measure, noErrors,
-  openProgram, waitForFrame,
+  openProgram, waitForFrame, windowSize,
 } from '../page_support.mjs';
 
 export default async function (ctx) {
   const opened = await openProgram(ctx, 'emberfield');
   const { page } = opened;
   const size = await page.$eval('#canvas', (c) => [c.width, c.height].join('x'));
-  if (size !== '1024x768') throw new Error(`canvas ${size}`);
+  if (size !== windowSize('emberfield')) throw new Error(`canvas ${size}`);
   await waitForFrame(ctx, page, 'the start-up fires', (f) =>
     measure(f, isFire, kBigFire).count >= kSomeFire);
   await waitForFrame(ctx, page, 'the frame-rate text', (f) =>

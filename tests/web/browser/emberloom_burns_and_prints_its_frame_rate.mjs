@@ -2,14 +2,14 @@
 // the console and under the canvas.
 import {
   coverage, isClothBlue, isFire, kWholeCloth, measure, noErrors, openProgram, waitForFrame,
-  waitInPage,
+  waitInPage, windowSize,
 } from '../page_support.mjs';
 
 export default async function (ctx) {
   const opened = await openProgram(ctx, 'emberloom');
   const { page } = opened;
   const size = await page.$eval('#canvas', (c) => [c.width, c.height].join('x'));
-  if (size !== '500x500') throw new Error(`canvas ${size}`);
+  if (size !== windowSize('emberloom')) throw new Error(`canvas ${size}`);
   await waitForFrame(ctx, page, 'the whole cloth, blue', (f) =>
     coverage(f, isClothBlue, kWholeCloth) >= 0.85);
   await waitForFrame(ctx, page, 'fire at the top right corner', (f) => {

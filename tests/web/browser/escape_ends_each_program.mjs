@@ -1,8 +1,10 @@
 // Escape ends each program: the page says so, and the picture stays as it is.
-import { noErrors, openProgram, waitBrowserFrames, waitFrames } from '../page_support.mjs';
+import {
+  kProgramNames, noErrors, openProgram, waitBrowserFrames, waitFrames,
+} from '../page_support.mjs';
 
 export default async function (ctx) {
-  for (const name of ['emberloom', 'plainloom', 'emberfield']) {
+  for (const name of kProgramNames) {
     const opened = await openProgram(ctx, name);
     const { page } = opened;
     await waitFrames(page, 30);

@@ -1,6 +1,6 @@
 // The index lists the three programs, each with its page, its picture and its keys; a picture that
 // is a video plays.
-import { noErrors, openPage } from '../page_support.mjs';
+import { kProgramNames, noErrors, openPage } from '../page_support.mjs';
 
 export default async function (ctx) {
   const opened = await openPage(ctx, '/');
@@ -14,7 +14,7 @@ export default async function (ctx) {
     keys: s.querySelectorAll('table.keys tr').length,
   })));
   const names = cards.map((c) => c.name).join(' ');
-  if (names !== 'emberloom plainloom emberfield') throw new Error(`programs listed: ${names}`);
+  if (names !== kProgramNames.join(' ')) throw new Error(`programs listed: ${names}`);
   for (const c of cards) {
     if (!c.picture || c.keys < 5 || c.link !== `${c.name}.html`) {
       throw new Error(`${c.name}: ${JSON.stringify(c)}`);

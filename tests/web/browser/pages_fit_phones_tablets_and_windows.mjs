@@ -4,7 +4,9 @@
 // wholly in view without scrolling and the key buttons beside it. Each page's screenshot is left
 // in the artifacts folder.
 import { join } from 'node:path';
-import { noErrors, openPage, openProgram, waitFrames } from '../page_support.mjs';
+import {
+  kProgramNames, noErrors, openPage, openProgram, waitFrames,
+} from '../page_support.mjs';
 
 const kScreens = [
   { width: 390, height: 844, touch: true },
@@ -58,7 +60,7 @@ function check(where, l) {
 export default async function (ctx) {
   for (const { width, height, touch } of kScreens) {
     const viewport = { width, height, deviceScaleFactor: 1, isMobile: touch, hasTouch: touch };
-    for (const name of ['index', 'emberloom', 'plainloom', 'emberfield']) {
+    for (const name of ['index', ...kProgramNames]) {
       const where = `${name} at ${width} x ${height}`;
       const opened = name === 'index' ? await openPage(ctx, '/', { viewport })
         : await openProgram(ctx, name, { viewport });
