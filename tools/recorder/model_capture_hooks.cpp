@@ -19,6 +19,7 @@
 
 #include "obj_writer.h"
 #include "triangle_capture.h"
+#include "recorder_preload.h"
 
 namespace {
 
@@ -27,20 +28,8 @@ std::string modelPath;
 long modelFrame = 0;
 long frame = 1;  // the frame being drawn
 
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "recorder: %s\n", message.c_str());
-    std::fflush(stderr);
-    _exit(3);
-}
-
-template <typename Fn>
-Fn real(const char* name) {
-    void* f = dlsym(RTLD_NEXT, name);
-    if (f == nullptr) {
-        fail(std::string("no ") + name + " to wrap");
-    }
-    return reinterpret_cast<Fn>(f);
-}
+using recorder_preload::fail;
+using recorder_preload::real;
 
 bool capturing() {
     return frame == modelFrame;

@@ -31,6 +31,7 @@
 #include "frame_capture.h"
 #include "frame_inputs.h"
 #include "key_script.h"
+#include "recorder_preload.h"
 
 namespace {
 
@@ -40,20 +41,8 @@ void (*programDisplay)() = nullptr;
 long framesStarted = 0;
 long framesSwapped = 0;
 
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "recorder: %s\n", message.c_str());
-    std::fflush(stderr);
-    _exit(3);
-}
-
-template <typename Fn>
-Fn real(const char* name) {
-    void* f = dlsym(RTLD_NEXT, name);
-    if (f == nullptr) {
-        fail(std::string("no ") + name + " to wrap");
-    }
-    return reinterpret_cast<Fn>(f);
-}
+using recorder_preload::fail;
+using recorder_preload::real;
 
 std::string setting(const char* name) {
     const char* value = std::getenv(name);

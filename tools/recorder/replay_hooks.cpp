@@ -20,6 +20,7 @@
 #include "replay_format.h"
 #include "replay_geometry.h"
 #include "replay_player.h"
+#include "recorder_preload.h"
 
 namespace {
 
@@ -27,21 +28,8 @@ ReplayPlayer* player = nullptr;
 void (*programDisplay)() = nullptr;
 long framesStarted = 0;
 
-// The recorder's prefix: record.sh reports the first such line.
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "recorder: %s\n", message.c_str());
-    std::fflush(stderr);
-    _exit(3);
-}
-
-template <typename Fn>
-Fn real(const char* name) {
-    void* f = dlsym(RTLD_NEXT, name);
-    if (f == nullptr) {
-        fail(std::string("no ") + name + " to wrap");
-    }
-    return reinterpret_cast<Fn>(f);
-}
+using recorder_preload::fail;
+using recorder_preload::real;
 
 __attribute__((constructor)) void loadReplay() {
     const char* path = std::getenv("RECORDER_REPLAY");
