@@ -33,7 +33,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # The site's service worker: a browser asks for it again on each visit, to hear of a new
         # build, and no cache between may answer for it.
-        if self.path.split("?", 1)[0].endswith("/sw.js"):
+        # A malformed request is answered before it has a path.
+        if getattr(self, "path", "").split("?", 1)[0].endswith("/sw.js"):
             self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
