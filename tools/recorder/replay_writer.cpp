@@ -48,6 +48,15 @@ bool writeAll(int fd, const unsigned char* data, size_t length) {
 
 }  // namespace
 
+ReplayWriter::~ReplayWriter() {
+    if (compressing_) {
+        deflateEnd(&stream_);
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
 bool ReplayWriter::open(const std::string& path, const std::string& program, std::string* error) {
     path_ = path;
     const size_t slash = path.rfind('/');
@@ -64,9 +73,11 @@ bool ReplayWriter::open(const std::string& path, const std::string& program, std
         Z_OK) {
         ::close(fd_);
         unlink(partial_.c_str());
+        fd_ = -1;
         *error = "cannot start the compressor";
         return false;
     }
+    compressing_ = true;
     line_.reserve(4096);
     const std::string head =
         std::string(kReplayMagic) + " " + std::to_string(kReplayVersion) + " " + program + "\n";

@@ -12,6 +12,13 @@
 
 class ReplayWriter {
 public:
+    ReplayWriter() = default;
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+    // Gives back the compressor's memory and the file's descriptor. (The capture library never
+    // destroys its writer: its exit and signal paths finish() it instead.)
+    ~ReplayWriter();
+
     // Creates the file beside `path`; false and why in *error when it cannot be made.
     bool open(const std::string& path, const std::string& program, std::string* error);
 
@@ -49,6 +56,7 @@ private:
     int errno_ = 0;
     long frames_ = 0;
     z_stream stream_{};
+    bool compressing_ = false;  // stream_ holds the compressor's memory
     unsigned char out_[1 << 16];
     long lastClock_ = 0;
     bool pointerKnown_ = false;
