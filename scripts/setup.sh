@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; does nothing when they
 # are all there already:
-#   scripts/setup.sh [web|windows|package|all]...
+#   scripts/setup.sh [web|windows|package|media|all]...
 # With no argument, what the desktop build, its tests and its scripts need; each named stage adds
 # its own tools: web (emscripten, the X fixed font, Chromium and node for the browser tests),
-# windows (MinGW-w64 and wine), package (the Debian packaging tools). scripts/test.sh installs
+# windows (MinGW-w64 and wine), package (the Debian packaging tools), media (what the README's
+# live-flown clip is made with; "all" leaves it out, as no test needs it). scripts/test.sh installs
 # "all" before it configures anything, so no build ever looks for a tool that comes later.
 set -euo pipefail
 
@@ -35,15 +36,17 @@ windows=(
   dpkg-dev googletest               # freeglut's source package unpacked; GoogleTest's sources
 )
 package=(dpkg-dev file lintian desktop-file-utils)  # dpkg-shlibdeps, lintian, menu entries
+media=(xdotool)  # scripts/fly-through-fires.sh: keys and pointer through the X server's input
 
 for stage in "$@"; do
   case "$stage" in
     web) packages+=("${web[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    media) packages+=("${media[@]}") ;;
     all) packages+=("${web[@]}" "${windows[@]}" "${package[@]}") ;;
     *)
-      echo "setup.sh: unknown stage '$stage' (web, windows, package or all)" >&2
+      echo "setup.sh: unknown stage '$stage' (web, windows, package, media or all)" >&2
       exit 2
       ;;
   esac
