@@ -6,7 +6,8 @@
 # .obj: the triangles the program draws at one frame as an OBJ model, with its .mtl beside it (for
 # the cloth programs, the cloth in its own coordinates; a frame with none gives an empty model).
 # Frame k of the recording is the program's k-th drawn frame, whatever the machine's speed.
-# Paths are taken from the caller's folder.
+# Paths are taken from the caller's folder. The whole command line is checked before the program
+# starts (without --build-dir, once the set-up and build are done).
 #
 # Options:
 #   --first N, --last N   first and last frame recorded (frames count from 1)
