@@ -86,7 +86,7 @@ fi
 planner="$build_dir/tools/recorder/recording_plan"
 if [ ! -x "$planner" ]; then
   [ -d "$build_dir" ] || fail "no build folder '$(shown "$build_dir")'"
-  fail "no recording planner $planner: build it first"
+  fail "no recording planner $(CDPATH='' cd -- "$build_dir" && pwd)/tools/recorder/recording_plan: build it first"
 fi
 declare -A plan=()
 while IFS= read -r -d '' field; do

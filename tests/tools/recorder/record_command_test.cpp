@@ -114,6 +114,17 @@ TEST_F(RecordCommandTest, RefusesTheFirstFaultInTheScriptsWords) {
     }
 }
 
+TEST_F(RecordCommandTest, RefusesAFolderThatCannotBeWrittenTo) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes in any folder; record_full_disk checks a read-only mount";
+    }
+    fs::create_directory(folder_ / "closed");
+    fs::permissions(folder_ / "closed", fs::perms::owner_read | fs::perms::owner_exec);
+    const Read r = read({"plainloom", "out.png", "--digests", "closed/d"});
+    fs::permissions(folder_ / "closed", fs::perms::owner_all);
+    EXPECT_EQ(r.error, "cannot write in the folder '" + in("closed") + "' of the digests file");
+}
+
 TEST_F(RecordCommandTest, TakesTheFormatFromTheExtensionAndAModelsLibraryBesideIt) {
     for (const char* format : {"mp4", "gif", "png", "obj"}) {
         const Read r = read({"emberloom", std::string("out.") + format, "--frame", "4"});
