@@ -80,7 +80,7 @@ if [ -n "$keys_given" ]; then
   script=(--keys "$keys")
   [ -z "$keys_file" ] || script=(--keys-file "$keys_file")
   for program in "${programs[@]}"; do
-    plan=$("$planner" "$program" --frame 10000000 "${script[@]}" 2>&1) ||
+    plan=$("$planner" frames "$program" --frame 10000000 "${script[@]}" 2>&1) ||
       { echo "fps.sh: $plan" >&2; exit 2; }
     read -r first last every _ _ ms_per_frame _ <<<"$plan"
     recorder_settings[$program]="RECORDER_FIRST=$first RECORDER_LAST=$last RECORDER_EVERY=$every"

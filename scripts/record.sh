@@ -6,7 +6,8 @@
 # .obj: the triangles the program draws at one frame as an OBJ model, with its .mtl beside it (for
 # the cloth programs, the cloth in its own coordinates; a frame with none gives an empty model).
 # Frame k of the recording is the program's k-th drawn frame, whatever the machine's speed.
-# Paths are taken from the caller's folder.
+# Paths are taken from the caller's folder. The whole command line is checked before the program
+# starts (without --build-dir, once the set-up and build are done).
 #
 # Options:
 #   --first N, --last N   first and last frame recorded (frames count from 1)
@@ -65,120 +66,55 @@ fail() {
   exit 2
 }
 
-# written_path WHAT PATH: the file that writing to PATH replaces, absolute: a symbolic link's
-# final target. Fails with a line on WHAT when that is a folder, a device, a FIFO or a socket, or
-# its folder is missing or not writable.
-written_path() {
-  local what="$1" path="$2" target
-  [ -n "$path" ] || fail "$what needs a file, not ''"
-  [ -d "$path" ] && fail "$what '$(shown "$path")' is a folder"
-  if ! target=$(readlink -f -- "$path") || [ ! -d "$(dirname -- "$target")" ]; then
-    fail "no folder '$(shown "$(dirname -- "$path")")' for the $what"
-  fi
-  if [ -e "$target" ] && [ ! -f "$target" ]; then
-    fail "$what '$(shown "$path")' is a device, FIFO or socket, not a file: write to a file instead"
-  fi
-  [ -w "$(dirname -- "$target")" ] ||
-    fail "cannot write in the folder '$(shown "$(dirname -- "$target")")' of the $what"
-  echo "$target"
-}
-
-# same_file A B: A and B name one file (as paths, or as links to one file).
-same_file() {
-  [ "$1" = "$2" ] || { [ -e "$1" ] && [ "$1" -ef "$2" ]; }
-}
-
-[ $# -ge 2 ] || fail "usage: scripts/record.sh PROGRAM OUTPUT.{mp4,gif,png} [options] (see the script's header)"
-program="$1"
-output="$2"
-shift 2
-
-unknown=$(program_path . "$program" 2>&1) || fail "$unknown"
-case "$output" in
-  *.mp4) format=mp4 ;;
-  *.gif) format=gif ;;
-  *.png) format=png ;;
-  *.obj) format=obj ;;
-  *) fail "output '$(shown "$output")' must end in .mp4, .gif, .png or .obj" ;;
-esac
-output=$(written_path output "$output") || exit 2
-outdir=$(dirname -- "$output")
-# A model comes with its material library, beside it under the same name.
-mtl=""
-[ "$format" != obj ] || mtl=$(written_path "material library" "${output%.obj}.mtl") || exit 2
-
-# The frame, clock and width options go to recording_plan, which checks them as the page checks
-# its own (tools/recorder/recording_plan.h); paths are the script's.
-plan_options=()
-width=""
-keys=""
-keys_file=""
-keys_given=""
-digests=""
+# The command line is recording_plan's to read (tools/recorder/record_command.h): in the caller's
+# folder, it checks the program, the output's format, every option and path, and gives back the
+# paths absolute and the frames chosen, as NAME=VALUE fields ended by NULs, read here as data and
+# never run. The planner is the one of the build that runs the program: without --build-dir,
+# build/release's, set up and built first; with it, that folder's, found by the one scan below of
+# the options' pairs (the planner reads them all again and checks them).
 build_dir=""
-replay=""
-while [ $# -gt 0 ]; do
-  option="$1"
-  [ $# -ge 2 ] || fail "option $(shown "$option") needs a value"
-  value="$2"
-  shift 2
-  case "$option" in
-    --first | --last | --frame | --every | --fps | --width)
-      plan_options+=("$option" "$value")
-      [ "$option" != --width ] || width="$value" ;;
-    --keys)
-      keys_given=yes
-      if [[ "$value" == @* ]]; then
-        keys_file="${value#@}"
-        [ -f "$keys_file" ] || fail "no key script file '$(shown "$keys_file")'"
-        keys_file=$(readlink -f -- "$keys_file")
-        keys=""
-      else
-        keys="$value"
-        keys_file=""
-      fi ;;
-    --replay)
-      [ -f "$value" ] || fail "no replay file '$(shown "$value")'"
-      replay=$(readlink -f -- "$value") ;;
-    --digests)
-      digests=$(written_path "digests file" "$value") || exit 2 ;;
-    --build-dir)
-      [ -d "$value" ] || fail "no build folder '$(shown "$value")'"
-      build_dir=$(CDPATH='' cd -- "$value" && pwd) ;;
-    *) fail "unknown option '$(shown "$option")'" ;;
-  esac
+build_dir_given=""
+for ((i = 3; i < $#; i += 2)); do
+  next=$((i + 1))
+  [ "${!i}" != --build-dir ] || { build_dir="${!next}" && build_dir_given=yes; }
 done
-# One file in two roles would be overwritten by the other, or read while written.
-if [ -n "$digests" ] && { same_file "$output" "$digests" || { [ -n "$mtl" ] && same_file "$mtl" "$digests"; }; }; then
-  fail "the output and the digests file are the same file '$(shown "$digests")'"
-fi
-for written in "$output" "$digests" "$mtl"; do
-  if [ -n "$keys_file" ] && [ -n "$written" ] && same_file "$keys_file" "$written"; then
-    fail "the key script file '$(shown "$keys_file")' is also a file the recording writes"
-  fi
-  if [ -n "$replay" ] && [ -n "$written" ] && same_file "$replay" "$written"; then
-    fail "the replay file '$(shown "$replay")' is also a file the recording writes"
-  fi
-done
-
-if [ -z "$build_dir" ]; then
+if [ -z "$build_dir_given" ]; then
   "$repo/scripts/setup.sh"
   "$repo/scripts/build.sh" default recording_plan >/dev/null
-fi
-planner="${build_dir:-$repo/build/release}/tools/recorder/recording_plan"
-[ -x "$planner" ] || fail "no recording planner $planner: build it first"
-if [ -n "$keys_file" ]; then
-  plan_options+=(--keys-file "$keys_file")
-elif [ -n "$keys_given" ]; then
-  plan_options+=(--keys "$keys")
-fi
-[ -z "$replay" ] || plan_options+=(--replay "$replay")
-plan=$("$planner" "$program" --format "$format" "${plan_options[@]}" 2>&1) || fail "$plan"
-read -r first last every frames fps ms_per_frame limit <<<"$plan"
-
-if [ -z "$build_dir" ]; then
-  "$repo/scripts/build.sh" default recorder model_recorder replayer "$program" >/dev/null
   build_dir="$repo/build/release"
+fi
+planner="$build_dir/tools/recorder/recording_plan"
+if [ ! -x "$planner" ]; then
+  [ -d "$build_dir" ] || fail "no build folder '$(shown "$build_dir")'"
+  fail "no recording planner $(CDPATH='' cd -- "$build_dir" && pwd)/tools/recorder/recording_plan: build it first"
+fi
+declare -A plan=()
+while IFS= read -r -d '' field; do
+  plan[${field%%=*}]="${field#*=}"
+done < <("$planner" record "$@")
+wait "$!" || fail "${plan[fault]:-the recording planner $planner failed}"
+program="${plan[program]}"
+format="${plan[format]}"
+output="${plan[output]}"
+outdir=$(dirname -- "$output")
+mtl="${plan[material_library]}"
+digests="${plan[digests]}"
+keys="${plan[keys]}"
+keys_file="${plan[keys_file]}"
+replay="${plan[replay]}"
+width="${plan[width]}"
+first="${plan[first]}"
+last="${plan[last]}"
+every="${plan[every]}"
+frames="${plan[frames]}"
+fps="${plan[fps]}"
+ms_per_frame="${plan[ms_per_frame]}"
+limit="${plan[time_limit]}"
+
+if [ -z "$build_dir_given" ]; then
+  "$repo/scripts/build.sh" default recorder model_recorder replayer "$program" >/dev/null
+else
+  build_dir="${plan[build_dir]}"
 fi
 program_file=$(program_path "$build_dir" "$program")
 library="$build_dir/tools/recorder/librecorder.so"

@@ -30,7 +30,7 @@ bool readWidth(const std::string& value, long* width, std::string* error) {
 bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* plan,
                    std::string* error) {
     if (arguments.empty()) {
-        *error = "usage: recording_plan PROGRAM [--format mp4|gif|png|obj] [options]";
+        *error = "usage: recording_plan frames PROGRAM [--format mp4|gif|png|obj] [options]";
         return false;
     }
     const std::string& program = arguments[0];
@@ -130,6 +130,7 @@ bool planRecording(const std::vector<std::string>& arguments, RecordingPlan* pla
     if (!parseKeyScript(keys, &script, error)) {
         return false;
     }
+    plan->width = width;
     plan->timeLimitSeconds = kStartSeconds + frames.last / kSlowestFramesPerSecond;
     return true;
 }

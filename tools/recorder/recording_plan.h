@@ -1,8 +1,8 @@
 #pragma once
 
-// The plan of a desktop recording: scripts/record.sh hands its options to recording_plan (the
-// command, recording_plan_main.cpp), which checks them as the page checks its own
-// (recording_options.h) and gives back what the run needs. Its arguments:
+// The plan of a desktop recording: the frame, clock and width options of record.sh's command line
+// (record_command.h), and of fps.sh's key script, checked as the page checks its own
+// (recording_options.h), with what the run needs. Its arguments:
 //   PROGRAM [--format mp4|gif|png|obj] [--first N] [--last N] [--frame N] [--every N] [--fps R]
 //           [--width W] [--keys SCRIPT | --keys-file FILE] [--replay FILE]
 // --replay checks the replay (replay_format.h) as the player reads it; its frames are all chosen
@@ -21,6 +21,7 @@ struct RecordingPlan {
     RecordingFrames frames;
     long timeLimitSeconds = 0;  // how long the program may take to draw them, at most
     long replayFrames = 0;      // the frames of the replay played, or 0 without one
+    long width = 0;             // the output's width in pixels, or 0 for the window's
 };
 
 // On the first bad argument returns false and says why in *error, in one line.
