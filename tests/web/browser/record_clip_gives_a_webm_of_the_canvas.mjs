@@ -25,8 +25,8 @@ const kWays = [
   }, stop: (page) => page.keyboard.press('Space') },
   { program: 'plainloom', how: 'touch', touch: true, start: (page) => page.tap('#record-clip'),
     stop: (page) => page.tap('#record-clip') },
-  { program: 'emberloom', how: 'Esc, which ends the program', start: (page) => page.click('#record-clip'),
-    stop: (page) => page.keyboard.press('Escape') },
+  { program: 'emberloom', how: 'Esc, which ends the program',
+    start: (page) => page.click('#record-clip'), stop: (page) => page.keyboard.press('Escape') },
 ];
 
 const controls = (page) => page.evaluate(() => ({
@@ -83,7 +83,8 @@ export default async function (ctx) {
       }
       const clip = probe(ctx, bytes, what);
       if (!/webm/.test(clip.format) || clip.size !== windowSize(program) || clip.frames < 3) {
-        throw new Error(`${what}: ${clip.format}, ${clip.size}, ${clip.frames} frames (${clip.file})`);
+        throw new Error(`${what}: ${clip.format}, ${clip.size}, ${clip.frames} frames ` +
+                        `(${clip.file})`);
       }
       noErrors(opened);
       await page.close();
