@@ -13,6 +13,7 @@
     var mark = document.getElementById('recording-mark');
     var elapsed = document.getElementById('recording-time');
 
+    // VP8 first: the cheapest to encode, which the browser does while the program draws.
     var types = ['video/webm;codecs=vp8', 'video/webm'];
     var type = null;
     if (canvas.captureStream && window.MediaRecorder && MediaRecorder.isTypeSupported) {
