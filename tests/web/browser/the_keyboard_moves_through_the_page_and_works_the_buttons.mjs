@@ -1,7 +1,7 @@
 // The page works from the keyboard as any page does: Tab and Shift-Tab go from the link to the
-// canvas to each key button in turn; each button is named for its key and what it does; Enter
-// and Space on a focused button send its key; and typed keys still reach the program while the
-// canvas, or nothing in particular, has the focus.
+// canvas, the page's own buttons and each key button in turn; each key button is named for its
+// key and what it does; Enter and Space on a focused button send its key; and typed keys still
+// reach the program while the canvas, or nothing in particular, has the focus.
 import {
   coverage, frame, isClothBlue, isSpringRed, kLeftOfCloth, noErrors, openProgram, waitForFrame,
   waitFrames,
@@ -34,10 +34,11 @@ export default async function (ctx) {
   const { page } = opened;
   await waitForFrame(ctx, page, 'the surface', surface);
 
-  // The order: the link back, the canvas, the full-screen button, then every key button as the
-  // page lists them.
+  // The order: the link back, the canvas, the full-screen button, the page's actions, then every
+  // key button as the page lists them.
   const keys = await page.evaluate(() => emberProgram('plainloom').keys);
-  const order = ['a index.html', '#canvas', '#fullscreen', ...keys.map((k) => `button ${k.label}`)];
+  const order = ['a index.html', '#canvas', '#fullscreen', '#save-picture', '#record-clip',
+                 ...keys.map((k) => `button ${k.label}`)];
   await tabTo(page, order, order[order.length - 1]);
   await page.keyboard.down('Shift');
   for (const expected of order.slice(0, -1).reverse()) {
@@ -55,7 +56,8 @@ export default async function (ctx) {
     (node.children ?? []).forEach(walk);
   };
   walk(tree);
-  const expectedNames = ['Full screen', ...keys.map((k) => `${k.label}: ${k.what}`)];
+  const expectedNames = ['Full screen', 'Save picture', 'Record clip',
+                         ...keys.map((k) => `${k.label}: ${k.what}`)];
   if (JSON.stringify(names) !== JSON.stringify(expectedNames)) {
     throw new Error(`button names: ${JSON.stringify(names)}`);
   }
