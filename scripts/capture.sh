@@ -27,10 +27,10 @@ usage() {
 program="$1"
 output="$2"
 unknown=$(program_path . "$program" 2>&1) || fail "$unknown"
-[ -d "$output" ] && fail "output '$output' is a folder"
+[ -d "$output" ] && fail "output '$(shown "$output")' is a folder"
 outdir=$(CDPATH='' cd -- "$(dirname -- "$output")" 2>/dev/null && pwd) ||
-  fail "no folder '$(dirname -- "$output")' for the replay"
-[ -w "$outdir" ] || fail "cannot write in the folder '$outdir'"
+  fail "no folder '$(shown "$(dirname -- "$output")")' for the replay"
+[ -w "$outdir" ] || fail "cannot write in the folder '$(shown "$outdir")'"
 output="$outdir/$(basename -- "$output")"
 [ -n "${DISPLAY:-}" ] || fail "no display (DISPLAY is not set): capture runs the program in its window"
 
