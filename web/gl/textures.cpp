@@ -2,6 +2,8 @@
 
 #include "textures.h"
 
+#include <cstddef>
+
 namespace cpu_gl {
 
 namespace {
