@@ -2,7 +2,9 @@
 // a picture of the program's own frame (a PNG of record.sh):
 //   model_view MODEL.obj TURN_DEGREES FRAME.png MAX_DIFFERING_PIXELS
 // prints the pixels that differ and the largest difference of a channel, and exits 0 when no
-// more pixels differ than allowed, 1 when more do, 2 on a bad input.
+// more pixels differ than allowed, 1 when more do, 2 on a bad input. Or writes the frame as a
+// picture (the README's exported cloth), exiting 0 when it is written:
+//   model_view MODEL.obj TURN_DEGREES --picture OUT.png
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -13,6 +15,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 #include "image_loader.h"
 #include "model_draw.h"
@@ -26,6 +31,7 @@ models::Model model;
 models::Image reference;
 float turn = 0.0f;
 long allowed = 0;
+std::string picturePath;  // where the frame goes, or empty to compare it with reference
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "model_view: %s\n", message.c_str());
@@ -59,6 +65,19 @@ void display() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (!picturePath.empty()) {
+        // RGB, as the program's pictures are; GL's rows go bottom-up, a PNG's top-down.
+        std::vector<unsigned char> rgb;
+        rgb.reserve(std::size_t(kSize) * kSize * 3);
+        for (std::size_t p = 0; p < pixels.size(); p += 4) {
+            rgb.insert(rgb.end(), pixels.begin() + long(p), pixels.begin() + long(p) + 3);
+        }
+        stbi_flip_vertically_on_write(1);
+        if (stbi_write_png(picturePath.c_str(), kSize, kSize, 3, rgb.data(), 0) == 0) {
+            fail("cannot write " + picturePath);
+        }
+        std::exit(0);
+    }
     long differing = 0;
     int largest = 0;
     for (std::size_t p = 0; p < pixels.size(); p += 4) {
@@ -79,21 +98,30 @@ void display() {
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
     if (argc != 5) {
-        fail("usage: model_view MODEL.obj TURN_DEGREES FRAME.png MAX_DIFFERING_PIXELS");
+        fail(
+            "usage: model_view MODEL.obj TURN_DEGREES FRAME.png MAX_DIFFERING_PIXELS\n"
+            "       model_view MODEL.obj TURN_DEGREES --picture OUT.png");
     }
     std::string error;
     std::optional<models::Model> read = models::readModel(argv[1], &error);
-    std::optional<models::Image> picture = models::loadImage(argv[3], &error);
-    if (!read || !picture) {
+    if (!read) {
         fail(error);
     }
-    if (picture->width != kSize || picture->height != kSize) {
-        fail(std::string(argv[3]) + " is not " + std::to_string(kSize) + " pixels square");
-    }
     model = std::move(*read);
-    reference = std::move(*picture);
     turn = std::strtof(argv[2], nullptr);
-    allowed = std::strtol(argv[4], nullptr, 10);
+    if (std::string(argv[3]) == "--picture") {
+        picturePath = argv[4];
+    } else {
+        std::optional<models::Image> picture = models::loadImage(argv[3], &error);
+        if (!picture) {
+            fail(error);
+        }
+        if (picture->width != kSize || picture->height != kSize) {
+            fail(std::string(argv[3]) + " is not " + std::to_string(kSize) + " pixels square");
+        }
+        reference = std::move(*picture);
+        allowed = std::strtol(argv[4], nullptr, 10);
+    }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(kSize, kSize);
     glutCreateWindow("model_view");

@@ -9,7 +9,8 @@ import { waitBrowserFrames } from './page_support.mjs';
 // From now on, every download of `browser` goes to a folder of its own. `next(page, what)`
 // resolves to the next download that finishes, { name (the page's file name), bytes }, or fails
 // with `what` when `page` has shown 600 animation frames (10 s at the display's rate) without
-// one; `close()` removes the folder.
+// one; `texts(page, what, count)` gives the next `count` as { name, text }, in the order they
+// finish; `close()` removes the folder.
 export async function captureDownloads(browser) {
   const folder = mkdtempSync(join(tmpdir(), 'ember-downloads-'));
   const session = await browser.target().createCDPSession();
@@ -46,8 +47,18 @@ export async function captureDownloads(browser) {
     return { name: download.name, bytes: readFileSync(download.file) };
   }
 
+  async function texts(page, what, count) {
+    const files = [];
+    while (files.length < count) {
+      const { name, bytes } = await next(page, what);
+      files.push({ name, text: bytes.toString('utf8') });
+    }
+    return files;
+  }
+
   return {
     next,
+    texts,
     close: async () => {
       await session.detach().catch(() => {});
       rmSync(folder, { recursive: true, force: true });

@@ -3,16 +3,19 @@
 // and their frames are compared pixel by pixel. Per frame it prints the mean and the largest
 // difference of each channel and the share of pixels with a channel off by more than 16 levels,
 // and fails where one passes its bound. The page must also give the same digests on a second run,
-// and reject a bad key script with the desktop parser's own message.
+// and reject a bad key script with the desktop parser's own message. Where a case asks, the model
+// that the page's Export model button downloads at the last frame must be the one record.sh
+// writes for that frame (an .obj output), byte for byte, with its material library.
 //
 //   node parity_test.mjs --chromium PATH --site DIR --repo DIR --desktop-build DIR [--only NAME]
 
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs, promisify } from 'node:util';
 import { launchChromium, serve, siteFile } from './chromium.mjs';
+import { captureDownloads } from './downloads.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -48,12 +51,15 @@ const sixteenFires = JSON.parse(
 ).key_scripts.sixteen_fires;
 
 const cases = [
-  { name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth },
+  {
+    name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth,
+    model: true,
+  },
   {
     name: 'emberloom-springs', program: 'emberloom', keys: '1:s', frames: [300, 1500, 3000],
     bounds: kBounds.springs,
   },
-  { name: 'plainloom', program: 'plainloom', frames: [300], bounds: kBounds.cloth },
+  { name: 'plainloom', program: 'plainloom', frames: [300], bounds: kBounds.cloth, model: true },
   {
     name: 'emberfield-16-fires', program: 'emberfield', keys: sixteenFires.keys,
     frames: [600], bounds: kBounds.field, again: true,
@@ -88,6 +94,18 @@ async function desktopFrame(work, c, frame) {
   return stdout;
 }
 
+// record.sh's model of the case's last frame, under the name the page gives it: { obj, mtl }.
+async function desktopModel(work, c, frame) {
+  const folder = join(work, c.name);
+  mkdirSync(folder, { recursive: true });
+  const obj = join(folder, `${c.program}-frame-${frame}.obj`);
+  const options = ['--frame', String(frame), '--build-dir', args['desktop-build']];
+  if (c.keys) options.push('--keys', c.keys);
+  await run(join(args.repo, 'scripts/record.sh'), [c.program, obj, ...options],
+    { maxBuffer: 1 << 20 });
+  return { obj: readFileSync(obj, 'utf8'), mtl: readFileSync(obj.replace(/obj$/, 'mtl'), 'utf8') };
+}
+
 // ---------------------------------------------------------------------------------------------
 // The browser: the site on 127.0.0.1 at a free port, Chromium headless with software WebGL.
 
@@ -95,9 +113,11 @@ const server = await serve((path) => siteFile(args.site, path));
 const origin = server.origin;
 const chromium = await launchChromium(args.chromium);
 const browser = chromium.browser;
+const downloads = await captureDownloads(browser);
 
-// Runs the page to its last frame; returns { digests, frames: { FRAME: RGB top row first } }.
-async function browserRun(program, query, frames) {
+// Runs the page to its last frame; returns { digests, frames: { FRAME: RGB top row first } }, and
+// with `model`, the model its Export model button then downloads: { obj, mtl }.
+async function browserRun(program, query, frames, model = false) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message ?? String(error)));
@@ -111,6 +131,11 @@ async function browserRun(program, query, frames) {
       width: emberRecording.width, height: emberRecording.height }));
     if (state.state !== 'done') return { ...state, errors };
     const result = { ...state, errors, frames: {} };
+    if (model) {
+      await page.click('#export-model');
+      const [obj, mtl] = (await downloads.texts(page, `${program}'s model`, 2)).map((f) => f.text);
+      result.model = { obj, mtl };
+    }
     for (const frame of frames) {
       const base64 = await page.evaluate((f) => {
         const pixels = emberRecording.pixels(f);
@@ -193,6 +218,7 @@ try {
     const frames = {};
     for (const c of selected) {
       for (const f of c.frames) frames[`${c.name}@${f}`] = await desktopFrame(work, c, f);
+      if (c.model) frames[`${c.name}@model`] = await desktopModel(work, c, c.frames.at(-1));
     }
     return frames;
   })();
@@ -200,7 +226,7 @@ try {
   const browserResults = {};
   for (const c of selected) {
     const started = Date.now();
-    browserResults[c.name] = await browserRun(c.program, browserQuery(c), c.frames);
+    browserResults[c.name] = await browserRun(c.program, browserQuery(c), c.frames, c.model);
     const r = browserResults[c.name];
     console.log(`browser ${c.name}: ${r.state} in ${((Date.now() - started) / 1000).toFixed(0)} s`);
     if (c.again && r.state === 'done') {
@@ -228,6 +254,27 @@ try {
       if (within) console.log(`ok   ${line}`);
       else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${(b.share * 100).toFixed(3)} %)`);
     }
+    if (c.model) {
+      const desktopModelFiles = desktopFrames[`${c.name}@model`];
+      const last = c.frames.at(-1);
+      const triangles = desktopModelFiles.obj.split('\n').filter((l) => l.startsWith('f ')).length;
+      let same = true;
+      for (const part of ['obj', 'mtl']) {
+        const a = r.model[part].split('\n');
+        const b = desktopModelFiles[part].split('\n');
+        const at = a.findIndex((line, i) => line !== b[i]);
+        if (at >= 0 || a.length !== b.length) {
+          const line = at >= 0 ? at : Math.min(a.length, b.length);
+          same = false;
+          fail(`${c.name} frame ${last}: the page's ${part} differs from record.sh's at line ` +
+               `${line + 1}: '${a[line] ?? ''}' against '${b[line] ?? ''}'`);
+        }
+      }
+      if (same) {
+        console.log(`ok   ${c.name} frame ${last}: the exported model is record.sh's ` +
+                    `(${triangles} triangles)`);
+      }
+    }
   }
 
   // A bad script is refused with the desktop parser's message, and the program does not start;
@@ -245,6 +292,7 @@ try {
   await chromium.close();
   server.close();
   rmSync(work, { recursive: true, force: true });
+  await downloads.close();
 }
 console.log(failures ? `${failures} failed` : 'all passed');
 process.exit(failures ? 1 : 0);

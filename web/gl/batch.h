@@ -3,6 +3,7 @@
 // What the fixed-function layer hands on to be drawn: batches of transformed, lit vertices with
 // the GL state that turns them into pixels, and the Renderer that takes them.
 
+#include "textures.h"
 #include "vector_maths.h"
 
 #include <GL/gl.h>
@@ -13,10 +14,11 @@
 
 namespace cpu_gl {
 
-// A transformed vertex: clip-space position and lit colour.
+// A transformed vertex: clip-space position, lit colour and texture coordinates.
 struct Vertex {
     float x, y, z, w;
     float r, g, b, a;
+    float s, t;
 };
 
 enum class Primitive : std::uint8_t { Triangles, Lines, Points };
@@ -32,6 +34,9 @@ struct DrawState {
     bool cullFace = false;
     GLenum cullMode = GL_BACK;
     int viewport[4] = {0, 0, 0, 0};  // x, y, width, height
+    // The complete texture the colours are multiplied by (GL_MODULATE), or none. It stays as it
+    // is until the batch is drawn: the layer draws what it holds before a texture changes.
+    const Texture* texture = nullptr;
 
     bool operator==(const DrawState& o) const;
     bool operator!=(const DrawState& o) const { return !(*this == o); }
@@ -57,6 +62,8 @@ public:
     // glClear: the buffers in mask, honouring the depth mask in state.
     virtual void clear(GLbitfield mask, const Colour& colour, float depth,
                        const DrawState& state) = 0;
+    // A texture (Texture::id) is gone: whatever the renderer made of it can go too.
+    virtual void textureDeleted(std::uint64_t /*id*/) {}
 };
 
 }  // namespace cpu_gl

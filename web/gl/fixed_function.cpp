@@ -2,6 +2,9 @@
 // stacks, the lighting or primitive assembly.
 
 #include "fixed_function.h"
+#include "mipmaps.h"
+
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstring>
@@ -33,7 +36,9 @@ Colour FixedFunction::colourAt(const Vec4& eye) {
 // ---- Primitives ----
 
 void FixedFunction::begin(GLenum mode) {
-    assembly_.begin(mode, state_);
+    DrawState state = state_;
+    state.texture = texturing_ ? textures_.completeBound() : nullptr;
+    assembly_.begin(mode, state);
 }
 
 void FixedFunction::end() {
@@ -47,11 +52,86 @@ void FixedFunction::vertex(float x, float y, float z) {
     const Vec4 eye = modelview_.top() * Vec4{x, y, z, 1.0f};
     const Vec4 clip = projection_.top() * eye;
     const Colour c = colourAt(eye);
-    assembly_.vertex({clip.x, clip.y, clip.z, clip.w, c.r, c.g, c.b, c.a});
+    assembly_.vertex({clip.x, clip.y, clip.z, clip.w, c.r, c.g, c.b, c.a, s_, t_});
 }
 
 void FixedFunction::normal(float x, float y, float z) {
     lighting_.normal(x, y, z);
+}
+
+void FixedFunction::texCoord(float s, float t) {
+    s_ = s;
+    t_ = t;
+}
+
+// ---- Textures ----
+// A change to a texture's images or parameters, or its deletion, first draws what was collected
+// with it as it was.
+
+void FixedFunction::genTextures(GLsizei n, GLuint* names) {
+    if (!assembly_.inside() && n > 0 && names != nullptr) {
+        textures_.generate(n, names);
+    }
+}
+
+void FixedFunction::deleteTextures(GLsizei n, const GLuint* names) {
+    if (assembly_.inside() || n <= 0 || names == nullptr) {
+        return;
+    }
+    assembly_.flush();
+    std::vector<std::uint64_t> removed;
+    textures_.remove(n, names, &removed);
+    for (const std::uint64_t id : removed) {
+        renderer_.textureDeleted(id);
+    }
+}
+
+void FixedFunction::bindTexture(GLenum target, GLuint name) {
+    if (!assembly_.inside()) {
+        textures_.bind(target, name);
+    }
+}
+
+void FixedFunction::texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                               GLsizei height, GLint border, GLenum format, GLenum type,
+                               const void* pixels) {
+    if (!assembly_.inside()) {
+        assembly_.flush();
+        textures_.image(target, level, internalFormat, width, height, border, format, type, pixels,
+                        unpackAlignment_);
+    }
+}
+
+void FixedFunction::texParameter(GLenum target, GLenum pname, GLint value) {
+    if (!assembly_.inside()) {
+        assembly_.flush();
+        textures_.parameter(target, pname, value);
+    }
+}
+
+GLint FixedFunction::build2DMipmaps(GLenum target, GLint internalFormat, GLsizei width,
+                                    GLsizei height, GLenum format, GLenum type,
+                                    const void* pixels) {
+    if (width < 1 || height < 1) {
+        return GLU_INVALID_VALUE;
+    }
+    const int components = format == GL_RGBA ? 4 : (format == GL_RGB ? 3 : 0);
+    if (target != GL_TEXTURE_2D || components == 0 || type != GL_UNSIGNED_BYTE ||
+        pixels == nullptr) {
+        return GLU_INVALID_ENUM;
+    }
+    const std::vector<TextureLevel> levels = buildMipmaps(
+        width, height, components, static_cast<const std::uint8_t*>(pixels), unpackAlignment_);
+    // The levels are RGBA rows without padding, whatever the caller's unpacking.
+    const int alignment = unpackAlignment_;
+    unpackAlignment_ = 1;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const TextureLevel& l = levels[i];
+        texImage2D(target, static_cast<GLint>(i), internalFormat, l.width, l.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, l.rgba.data());
+    }
+    unpackAlignment_ = alignment;
+    return 0;
 }
 
 // ---- Lighting ----
@@ -102,8 +182,10 @@ void FixedFunction::setCap(GLenum cap, bool on) {
         case GL_CULL_FACE:
             state_.cullFace = on;
             break;
+        case GL_TEXTURE_2D:
+            texturing_ = on;
+            break;
         default:
-            // Texturing and the rest have nothing to act on here.
             lighting_.setCap(cap, on);
             break;
     }

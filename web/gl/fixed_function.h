@@ -6,9 +6,12 @@
 // (primitive_assembly.h), which a Renderer draws. Matrices, lights and materials never end a
 // batch: their effect is already in the vertices.
 //
-// Not implemented, as the programs never need them: texturing (no texture image is ever loaded,
-// and GL then draws as if texturing were off), two-sided lighting, colour material, flat shading
-// (glShadeModel is accepted; polygons are always smooth), glColor (the current colour stays white).
+// Textures (textures.h) are 2D, RGB or RGBA, drawn with GL_MODULATE, GL's initial texture
+// environment and the one the programs and the models library set; other environment modes are
+// not implemented, nor is the texture matrix (always the identity). Bitmaps are never textured.
+// Not implemented, as the programs never need them: two-sided lighting, colour material, flat
+// shading (glShadeModel is accepted; polygons are always smooth), glColor (the current colour
+// stays white).
 // Calls GL rejects with an error (a state change between glBegin and glEnd, a stack overflow, a
 // value out of range) are ignored, as GL ignores them.
 
@@ -31,6 +34,18 @@ public:
     void end();
     void vertex(float x, float y, float z);
     void normal(float x, float y, float z);
+    void texCoord(float s, float t);
+
+    // Textures.
+    void genTextures(GLsizei n, GLuint* names);
+    void deleteTextures(GLsizei n, const GLuint* names);
+    void bindTexture(GLenum target, GLuint name);
+    void texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                    GLint border, GLenum format, GLenum type, const void* pixels);
+    void texParameter(GLenum target, GLenum pname, GLint value);
+    // gluBuild2DMipmaps (mipmaps.h): 0, or GLU's error code.
+    GLint build2DMipmaps(GLenum target, GLint internalFormat, GLsizei width, GLsizei height,
+                         GLenum format, GLenum type, const void* pixels);
 
     // Lighting.
     void material(GLenum face, GLenum pname, const GLfloat* params);
@@ -101,6 +116,10 @@ private:
     DrawState state_;
     PrimitiveAssembly assembly_;
     Lighting lighting_;
+    Textures textures_;
+    bool texturing_ = false;  // GL_TEXTURE_2D
+    float s_ = 0.0f;          // the current texture coordinates
+    float t_ = 0.0f;
 
     MatrixStack modelview_;
     MatrixStack projection_;

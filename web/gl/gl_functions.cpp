@@ -3,8 +3,8 @@
 // what the build that links them supplies.
 //
 // Beyond the programs' own calls: glBitmap and glPixelStorei (for the bitmap font), glFlush and
-// glFinish, which draw what is collected so far, and glGetFloatv and glGetBooleanv for the
-// matrices and the raster position.
+// glFinish, which draw what is collected so far, glGetFloatv and glGetBooleanv for the
+// matrices and the raster position, and the texture calls of the models library (models/).
 
 #include "gl_layer.h"
 
@@ -36,10 +36,30 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
     gl().normal(x, y, z);
 }
-// No texture image is ever given, so GL draws as if texturing were off: coordinates and
-// texture parameters have nothing to act on.
-void glTexCoord2f(GLfloat /*s*/, GLfloat /*t*/) {}
-void glTexParameterf(GLenum /*target*/, GLenum /*pname*/, GLfloat /*param*/) {}
+void glTexCoord2f(GLfloat s, GLfloat t) {
+    gl().texCoord(s, t);
+}
+void glGenTextures(GLsizei n, GLuint* textures) {
+    gl().genTextures(n, textures);
+}
+void glDeleteTextures(GLsizei n, const GLuint* textures) {
+    gl().deleteTextures(n, textures);
+}
+void glBindTexture(GLenum target, GLuint texture) {
+    gl().bindTexture(target, texture);
+}
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
+    gl().texImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+// Every value these parameters take is a whole enum.
+void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
+    gl().texParameter(target, pname, static_cast<GLint>(param));
+}
+void glTexParameteri(GLenum target, GLenum pname, GLint param) {
+    gl().texParameter(target, pname, param);
+}
+// Textures are always drawn with GL_MODULATE, GL's initial mode and the only one asked for.
 void glTexEnvf(GLenum /*target*/, GLenum /*pname*/, GLfloat /*param*/) {}
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
     gl().material(face, pname, params);
@@ -141,6 +161,10 @@ void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFa
 void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz,
                GLdouble ux, GLdouble uy, GLdouble uz) {
     gl().lookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz);
+}
+GLint gluBuild2DMipmaps(GLenum target, GLint internalFormat, GLsizei width, GLsizei height,
+                        GLenum format, GLenum type, const void* data) {
+    return gl().build2DMipmaps(target, internalFormat, width, height, format, type, data);
 }
 void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
     gl().ortho2D(left, right, bottom, top);

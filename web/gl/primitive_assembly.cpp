@@ -44,7 +44,7 @@ bool DrawState::operator==(const DrawState& o) const {
            depthTest == o.depthTest && depthFunc == o.depthFunc && depthMask == o.depthMask &&
            cullFace == o.cullFace && cullMode == o.cullMode && viewport[0] == o.viewport[0] &&
            viewport[1] == o.viewport[1] && viewport[2] == o.viewport[2] &&
-           viewport[3] == o.viewport[3];
+           viewport[3] == o.viewport[3] && texture == o.texture;
 }
 
 PrimitiveAssembly::PrimitiveAssembly(Renderer& renderer) : renderer_(renderer) {
@@ -227,10 +227,10 @@ void PrimitiveAssembly::windowRect(int x0, int y0, int x1, int y1, float z, cons
     const float cz = 2.0f * z - 1.0f;
     const Colour& c = colour;
     const auto base = static_cast<std::uint16_t>(batch_.vertices.size());
-    batch_.vertices.push_back({cx(x0), cy(y0), cz, 1.0f, c.r, c.g, c.b, c.a});
-    batch_.vertices.push_back({cx(x1), cy(y0), cz, 1.0f, c.r, c.g, c.b, c.a});
-    batch_.vertices.push_back({cx(x1), cy(y1), cz, 1.0f, c.r, c.g, c.b, c.a});
-    batch_.vertices.push_back({cx(x0), cy(y1), cz, 1.0f, c.r, c.g, c.b, c.a});
+    batch_.vertices.push_back({cx(x0), cy(y0), cz, 1.0f, c.r, c.g, c.b, c.a, 0.0f, 0.0f});
+    batch_.vertices.push_back({cx(x1), cy(y0), cz, 1.0f, c.r, c.g, c.b, c.a, 0.0f, 0.0f});
+    batch_.vertices.push_back({cx(x1), cy(y1), cz, 1.0f, c.r, c.g, c.b, c.a, 0.0f, 0.0f});
+    batch_.vertices.push_back({cx(x0), cy(y1), cz, 1.0f, c.r, c.g, c.b, c.a, 0.0f, 0.0f});
     const auto b1 = static_cast<std::uint16_t>(base + 1);
     const auto b2 = static_cast<std::uint16_t>(base + 2);
     const auto b3 = static_cast<std::uint16_t>(base + 3);

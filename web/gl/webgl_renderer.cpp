@@ -20,15 +20,19 @@ constexpr const char* kCanvas = "#canvas";
 
 constexpr GLuint kPosition = 0;
 constexpr GLuint kColour = 1;
+constexpr GLuint kTexCoord = 2;
 
 const char* const kVertexShader = R"(
 attribute vec4 position;
 attribute vec4 colour;
+attribute vec2 texCoord;
 varying vec4 litColour;
+varying vec2 texelAt;
 void main() {
     gl_Position = position;
     gl_PointSize = 1.0;
     litColour = colour;
+    texelAt = texCoord;
 }
 )";
 
@@ -39,10 +43,19 @@ precision highp float;
 precision mediump float;
 #endif
 varying vec4 litColour;
+varying vec2 texelAt;
+uniform sampler2D image;
+uniform bool textured;
 void main() {
-    gl_FragColor = litColour;
+    // GL_MODULATE: the lit colour times the texel, alpha too.
+    gl_FragColor = textured ? litColour * texture2D(image, texelAt) : litColour;
 }
 )";
+
+// GL 1.1's GL_CLAMP also blends in the border colour at the edge; WebGL has no border.
+GLint wrapMode(GLenum wrap) {
+    return wrap == GL_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
 
 // A shader that did not compile, or a program that did not link, says so with its info log.
 void checkStatus(GLuint object, GLenum status, void (*getStatus)(GLuint, GLenum, GLint*),
@@ -122,6 +135,11 @@ void WebGLRenderer::contextLost() {
         emscripten_glDeleteBuffers(1, &indexBuffer_);
         ready_ = false;
     }
+    for (auto& [id, uploaded] : textures_) {
+        emscripten_glDeleteTextures(1, &uploaded.name);
+    }
+    textures_.clear();
+    boundTexture_ = 0;
 }
 
 void WebGLRenderer::setUp() {
@@ -135,12 +153,17 @@ void WebGLRenderer::setUp() {
     emscripten_glAttachShader(program_, fs);
     emscripten_glBindAttribLocation(program_, kPosition, "position");
     emscripten_glBindAttribLocation(program_, kColour, "colour");
+    emscripten_glBindAttribLocation(program_, kTexCoord, "texCoord");
     emscripten_glLinkProgram(program_);
     emscripten_glDeleteShader(vs);
     emscripten_glDeleteShader(fs);
     checkStatus(program_, GL_LINK_STATUS, emscripten_glGetProgramiv, emscripten_glGetProgramInfoLog,
                 "shader program");
     emscripten_glUseProgram(program_);
+    emscripten_glUniform1i(emscripten_glGetUniformLocation(program_, "image"), 0);
+    texturedLocation_ = emscripten_glGetUniformLocation(program_, "textured");
+    emscripten_glUniform1i(texturedLocation_, 0);
+    sampling_ = false;
 
     emscripten_glGenBuffers(1, &vertexBuffer_);
     emscripten_glGenBuffers(1, &indexBuffer_);
@@ -148,10 +171,13 @@ void WebGLRenderer::setUp() {
     emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     emscripten_glEnableVertexAttribArray(kPosition);
     emscripten_glEnableVertexAttribArray(kColour);
+    emscripten_glEnableVertexAttribArray(kTexCoord);
     emscripten_glVertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                      reinterpret_cast<const void*>(offsetof(Vertex, x)));
     emscripten_glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                      reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    emscripten_glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                     reinterpret_cast<const void*>(offsetof(Vertex, s)));
 
     // WebGL's defaults are GL's, but for the viewport, which is the canvas's size: everything
     // is set once here so that applied_ holds from now on.
@@ -228,12 +254,62 @@ void WebGLRenderer::draw(const Batch& batch) {
         setUp();
     }
     apply(batch.state);
+    useTexture(batch.state.texture);
     upload(GL_ARRAY_BUFFER, vertexCapacity_, batch.vertices.data(),
            batch.vertices.size() * sizeof(Vertex));
     upload(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, batch.indices.data(),
            batch.indices.size() * sizeof(batch.indices[0]));
     emscripten_glDrawElements(drawMode(batch.primitive), static_cast<GLsizei>(batch.indices.size()),
                               GL_UNSIGNED_SHORT, nullptr);
+}
+
+void WebGLRenderer::useTexture(const cpu_gl::Texture* texture) {
+    if (texture != nullptr) {
+        Uploaded& u = textures_[texture->id];
+        if (u.name == 0) {
+            emscripten_glGenTextures(1, &u.name);
+        }
+        if (boundTexture_ != texture->id) {
+            emscripten_glBindTexture(GL_TEXTURE_2D, u.name);
+            boundTexture_ = texture->id;
+        }
+        if (u.serial != texture->serial) {
+            // RGBA rows are whole words: WebGL's default unpack alignment of 4 fits them.
+            for (std::size_t i = 0; i < texture->levels.size(); ++i) {
+                const cpu_gl::TextureLevel& l = texture->levels[i];
+                if (l.width > 0) {
+                    emscripten_glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, l.width,
+                                            l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, l.rgba.data());
+                }
+            }
+            emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                                       static_cast<GLint>(texture->minFilter));
+            emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                       static_cast<GLint>(texture->magFilter));
+            emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(texture->wrapS));
+            emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(texture->wrapT));
+            u.serial = texture->serial;
+        }
+    }
+    const bool sampling = texture != nullptr;
+    if (sampling != sampling_) {
+        emscripten_glUniform1i(texturedLocation_, sampling ? 1 : 0);
+        sampling_ = sampling;
+    }
+}
+
+void WebGLRenderer::textureDeleted(std::uint64_t id) {
+    const auto found = textures_.find(id);
+    if (found == textures_.end()) {
+        return;
+    }
+    if (!lost_) {
+        emscripten_glDeleteTextures(1, &found->second.name);
+    }
+    textures_.erase(found);
+    if (boundTexture_ == id) {
+        boundTexture_ = 0;
+    }
 }
 
 void WebGLRenderer::clear(GLbitfield mask, const Colour& colour, float depth,

@@ -30,10 +30,10 @@ export default async function (ctx) {
     if (plain.length) throw new Error(`${name}: not gzipped: ${plain.map((r) => r.url).join(' ')}`);
     const files = [...new Set(transfers.finished.map((r) => new URL(r.url).pathname.slice(1)))]
       .sort();
-    const expected = [`${name}.html`, `${name}.js`, `${name}.wasm`, 'fullscreen.js',
-      'icons/favicon.png', 'icons/icon-192.png', 'manifest.webmanifest', 'offline.js', 'page.js',
-      'page_actions.js', 'programs.js', 'record_clip.js', 'save_picture.js', 'site.css', 'sw.js',
-      'workbox-window.js'].sort();
+    const expected = [`${name}.html`, `${name}.js`, `${name}.wasm`, 'export_model.js',
+      'fullscreen.js', 'icons/favicon.png', 'icons/icon-192.png', 'manifest.webmanifest',
+      'offline.js', 'page.js', 'page_actions.js', 'programs.js', 'record_clip.js',
+      'save_picture.js', 'site.css', 'sw.js', 'workbox-window.js'].sort();
     if (files.join(' ') !== expected.join(' ')) {
       throw new Error(`${name}: fetched ${files.join(' ')}, not its html, css, scripts, ` +
                       'WebAssembly, manifest, icons and service worker');

@@ -28,7 +28,9 @@ const layout = (page) => page.evaluate(() => {
   const keys = document.getElementById('keys');
   return {
     width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
-    targets: [...document.querySelectorAll('a, button')].map(box),
+    // A hidden one (the model export of a program that has none) is no target.
+    targets: [...document.querySelectorAll('a, button')].filter((e) => e.checkVisibility())
+      .map(box),
     canvas: canvas && box(canvas), keys: keys && box(keys),
   };
 });
