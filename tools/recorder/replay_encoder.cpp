@@ -15,7 +15,7 @@ void ReplayEncoder::add(const char* text, size_t length) {
     line_.append(text, length);
 }
 
-void ReplayEncoder::addNumber(long value) {
+void ReplayEncoder::addNumber(int64_t value) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     line_.append(text, end);
@@ -37,9 +37,9 @@ void ReplayEncoder::pointer(bool dragged, int x, int y) {
         add("w", 1);
     } else {
         add(dragged ? "d" : "m", 1);
-        addNumber(static_cast<long>(x) - pointerX_);
+        addNumber(static_cast<int64_t>(x) - pointerX_);
         line_ += ',';
-        addNumber(static_cast<long>(y) - pointerY_);
+        addNumber(static_cast<int64_t>(y) - pointerY_);
     }
     pointerKnown_ = true;
     pointerX_ = x;
@@ -73,7 +73,7 @@ void ReplayEncoder::clock(int reading) {
     if (!line_.empty()) {
         line_ += ' ';
     }
-    addNumber(static_cast<long>(reading) - lastClock_);
+    addNumber(static_cast<int64_t>(reading) - lastClock_);
     lastClock_ = reading;
 }
 

@@ -6,6 +6,7 @@
 // memory in the page (web/recorder/). Adding an entry takes no memory once the line has grown to
 // its usual length, so a signal handler's path may end a frame.
 
+#include <cstdint>
 #include <string>
 
 class ReplayEncoder {
@@ -32,10 +33,11 @@ public:
 
 private:
     void add(const char* text, size_t length);
-    void addNumber(long value);
+    // 64 bits: a clock step takes up to 33.
+    void addNumber(int64_t value);
 
     std::string line_;  // the frame under way
-    long lastClock_ = 0;
+    int64_t lastClock_ = 0;
     bool pointerKnown_ = false;
     int pointerX_ = 0;  // where the pointer's events left it
     int pointerY_ = 0;

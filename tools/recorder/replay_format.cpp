@@ -1,6 +1,7 @@
 #include "replay_format.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -16,13 +17,14 @@ public:
     char peek() const { return at_ < end_ ? text_[at_] : '\0'; }
 
     // A plainly written whole number (a '-' where allowed, no leading 0) from min to max.
-    bool number(long min, long max, long* value, std::string* error) {
+    // 64 bits: a clock step takes up to 33 (and long has 32 in WebAssembly and on Windows).
+    bool number(int64_t min, int64_t max, int64_t* value, std::string* error) {
         const bool negative = peek() == '-';
         if (negative) {
             ++at_;
         }
         const size_t start = at_;
-        long v = 0;
+        int64_t v = 0;
         while (at_ < end_ && text_[at_] >= '0' && text_[at_] <= '9') {
             if (at_ - start >= 10) {
                 return fault("a number out of range", error);
@@ -39,9 +41,9 @@ public:
         *value = v;
         return true;
     }
-    bool pair(long limit, int* x, int* y, std::string* error) {
-        long a = 0;
-        long b = 0;
+    bool pair(int64_t limit, int* x, int* y, std::string* error) {
+        int64_t a = 0;
+        int64_t b = 0;
         if (!number(-limit, limit, &a, error) || next() != ',' ||
             !number(-limit, limit, &b, error)) {
             return error->empty() ? fault("a malformed pair of numbers", error) : false;
@@ -64,12 +66,12 @@ private:
     long line_;
 };
 
-bool readToken(LineReader& in, long* clock, ReplayToken* token, std::string* error) {
+bool readToken(LineReader& in, int64_t* clock, ReplayToken* token, std::string* error) {
     using Kind = ReplayToken::Kind;
     const char c = in.peek();
-    long v = 0;
+    int64_t v = 0;
     if (c == '-' || (c >= '0' && c <= '9')) {
-        if (!in.number(-static_cast<long>(UINT_MAX), UINT_MAX, &v, error)) {
+        if (!in.number(-int64_t{UINT_MAX}, UINT_MAX, &v, error)) {
             return false;
         }
         *clock += v;
@@ -90,7 +92,7 @@ bool readToken(LineReader& in, long* clock, ReplayToken* token, std::string* err
                           : c == 'u' ? Kind::KeyUp
                           : c == 's' ? Kind::SpecialDown
                                      : Kind::SpecialUp;
-            const long max = c == 'k' || c == 'u' ? 255 : 65535;
+            const int64_t max = c == 'k' || c == 'u' ? 255 : 65535;
             if (!in.number(0, max, &v, error)) {
                 return false;
             }
@@ -174,13 +176,13 @@ bool parseReplay(const std::string& text, const std::string& program, Replay* re
         *error = "the replay is truncated (no line end at its end)";
         return false;
     }
-    long clock = 0;
+    int64_t clock = 0;
     size_t at = headEnd + 1;
     for (long line = 0;; ++line) {
         const size_t end = text.find('\n', at);
         if (text.compare(at, 4, "end ") == 0) {
             LineReader in(text, at + 4, end, line);
-            long frames = 0;
+            int64_t frames = 0;
             if (!in.number(0, 999999999, &frames, error) || !in.atEnd()) {
                 return in.fault("a malformed end", error);
             }

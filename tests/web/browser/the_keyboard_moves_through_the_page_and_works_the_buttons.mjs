@@ -34,10 +34,12 @@ export default async function (ctx) {
   const { page } = opened;
   await waitForFrame(ctx, page, 'the surface', surface);
 
-  // The order: the link back, the canvas, the full-screen button, then every key button as the
-  // page lists them.
+  // The order: the link back, the canvas, the full-screen button, the toolbar's buttons, then
+  // every key button as the page lists them.
   const keys = await page.evaluate(() => emberProgram('plainloom').keys);
-  const order = ['a index.html', '#canvas', '#fullscreen', ...keys.map((k) => `button ${k.label}`)];
+  const toolbar = ['#save-replay', '#copy-link', '#open-replay'];
+  const order = ['a index.html', '#canvas', '#fullscreen', ...toolbar,
+    ...keys.map((k) => `button ${k.label}`)];
   await tabTo(page, order, order[order.length - 1]);
   await page.keyboard.down('Shift');
   for (const expected of order.slice(0, -1).reverse()) {
@@ -55,7 +57,8 @@ export default async function (ctx) {
     (node.children ?? []).forEach(walk);
   };
   walk(tree);
-  const expectedNames = ['Full screen', ...keys.map((k) => `${k.label}: ${k.what}`)];
+  const expectedNames = ['Full screen', 'Save replay', 'Copy link', 'Open replay',
+    ...keys.map((k) => `${k.label}: ${k.what}`)];
   if (JSON.stringify(names) !== JSON.stringify(expectedNames)) {
     throw new Error(`button names: ${JSON.stringify(names)}`);
   }
