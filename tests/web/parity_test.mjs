@@ -3,12 +3,14 @@
 // and their frames are compared pixel by pixel. Per frame it prints the mean and the largest
 // difference of each channel and the share of pixels with a channel off by more than 16 levels,
 // and fails where one passes its bound. The page must also give the same digests on a second run,
-// and reject a bad key script with the desktop parser's own message.
+// and reject a bad key script with the desktop parser's own message. Replays cross over too: a
+// live emberloom run kept by the page renders on the desktop, and one captured on the desktop
+// plays in the page, to frames within the same bounds.
 //
 //   node parity_test.mjs --chromium PATH --site DIR --repo DIR --desktop-build DIR [--only NAME]
 
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs, promisify } from 'node:util';
@@ -47,6 +49,14 @@ const sixteenFires = JSON.parse(
   readFileSync(new URL('../../programs.json', import.meta.url), 'utf8'),
 ).key_scripts.sixteen_fires;
 
+// Replays of emberloom captured on the desktop, played in the page to `frame`. The fixture is a
+// live run of scripts/capture.sh under Xvfb, its keys typed through the X server with xdotool:
+// f, 5 (the fire in the middle of layout 5), w (wind), then s twice (springs on and off), Esc.
+const replayCases = [
+  { name: 'replay-from-the-desktop', replay: new URL('fixtures/emberloom-desktop.replay',
+    import.meta.url).pathname, frame: 1500 },
+];
+
 const cases = [
   { name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth },
   {
@@ -81,6 +91,7 @@ async function desktopFrame(work, c, frame) {
   const png = join(work, `${c.name}-${frame}.png`);
   const options = ['--frame', String(frame), '--build-dir', args['desktop-build']];
   if (c.keys) options.push('--keys', c.keys);
+  if (c.replay) options.push('--replay', c.replay);
   await run(join(args.repo, 'scripts/record.sh'), [c.program, png, ...options],
     { maxBuffer: 1 << 20 });
   const { stdout } = await run('ffmpeg', ['-nostdin', '-v', 'error', '-i', png, '-f', 'rawvideo',
@@ -123,6 +134,59 @@ async function browserRun(program, query, frames) {
       result.frames[frame] = flipRows(Buffer.from(base64, 'base64'), state.width, state.height);
     }
     return result;
+  } finally {
+    await page.close();
+  }
+}
+
+// The pixels the page kept of `frame` (window.emberFrameDigests, web/recorder/replay_pre.js),
+// top row first.
+async function keptFrame(page, frame) {
+  await page.waitForFunction((f) => window.emberFrameDigests.pixels[f], { timeout: 600000, polling: 500 },
+    frame);
+  const base64 = await page.evaluate((f) => {
+    const pixels = window.emberFrameDigests.pixels[f];
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 8192) {
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
+    }
+    return btoa(text);
+  }, frame);
+  const [width, height] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  return { pixels: flipRows(Buffer.from(base64, 'base64'), width, height), width };
+}
+
+// A live emberloom run in the page, with layout, wind, springs and fire keys typed as it goes:
+// its frame 240 as drawn, and the replay its Save replay would give, written to `path`.
+async function pageCapturedReplay(path) {
+  const page = await browser.newPage();
+  try {
+    await page.evaluateOnNewDocument(() => { window.emberFrameDigestsWanted = [240]; });
+    await page.goto(`${origin}/emberloom.html`, { waitUntil: 'load' });
+    const at = (n) => page.waitForFunction((f) => window.emberFrameMeter.frames >= f,
+      { timeout: 600000, polling: 'raf' }, n);
+    for (const [frame, key] of [[20, 'f'], [30, '5'], [60, 'w'], [150, 's'], [200, 's']]) {
+      await at(frame);
+      await page.keyboard.press(key);
+    }
+    const kept = await keptFrame(page, 240);
+    await at(250);
+    const bytes = await page.evaluate(async () => Array.from(await Module.replayBytes()));
+    writeFileSync(path, Buffer.from(bytes));
+    return { frame: 240, ...kept };
+  } finally {
+    await page.close();
+  }
+}
+
+// A replay file played in a fresh page: the pixels of `frame`.
+async function pagePlayedFrame(path, frame) {
+  const page = await browser.newPage();
+  try {
+    await page.evaluateOnNewDocument((f) => { window.emberFrameDigestsWanted = [f]; }, frame);
+    const data = readFileSync(path).toString('base64url');
+    await page.goto(`${origin}/emberloom.html#replay=${data}`, { waitUntil: 'load' });
+    return await keptFrame(page, frame);
   } finally {
     await page.close();
   }
@@ -224,6 +288,27 @@ try {
         `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(3)} %, ` +
         `on edges: ${(d.edges * 100).toFixed(0)} % of the difference`;
       const b = c.bounds;
+      const within = Math.max(...d.mean) <= b.mean && Math.max(...d.max) <= b.max && d.share <= b.share;
+      if (within) console.log(`ok   ${line}`);
+      else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${(b.share * 100).toFixed(3)} %)`);
+    }
+  }
+
+  // Replays across the two: a live run kept by the page plays on the desktop, and one captured
+  // on the desktop (scripts/capture.sh, kept in tests/web/fixtures/) plays in the page.
+  if (!args.only || 'replay'.includes(args.only)) {
+    const page = await pageCapturedReplay(join(work, 'page.replay'));
+    replayCases.unshift({ name: 'replay-from-the-page', replay: join(work, 'page.replay'),
+      frame: page.frame, pagePixels: page.pixels, width: page.width });
+    for (const c of replayCases) {
+      const r = c.pagePixels ? { pixels: c.pagePixels, width: c.width }
+        : await pagePlayedFrame(c.replay, c.frame);
+      const desktopPixels = await desktopFrame(work, { name: c.name, program: 'emberloom',
+        replay: c.replay }, c.frame);
+      const d = compare(r.pixels, desktopPixels, r.width);
+      const line = `${c.name} frame ${c.frame}: mean ${d.mean.map(f2).join('/')}, ` +
+        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(3)} %`;
+      const b = kBounds.cloth;
       const within = Math.max(...d.mean) <= b.mean && Math.max(...d.max) <= b.max && d.share <= b.share;
       if (within) console.log(`ok   ${line}`);
       else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${(b.share * 100).toFixed(3)} %)`);

@@ -14,8 +14,9 @@
 //   Module.openReplayFile(file)   plays a replay file in a fresh start of the page
 //   Module.onReplay(state, detail)  told 'playing' (detail: its frames), 'live' (the frame live
 //                            play took over at), 'refused' or 'failed' (detail: why)
-// For tests: frames whose pixels' SHA-256 a test wants (window.emberFrameDigestsWanted, set
-// before the page loads, or emberFrameDigests.want(FRAME)) are kept in emberFrameDigests.digests.
+// For tests: frames whose pixels a test wants (window.emberFrameDigestsWanted, set before the
+// page loads, or emberFrameDigests.want(FRAME)) are kept in emberFrameDigests.pixels, and their
+// SHA-256 in emberFrameDigests.digests.
 
 var emberReplayGiven = null;
 var emberReplayStorageKey = 'emberReplayFile';
@@ -167,6 +168,7 @@ Module['openReplayFile'] = function(file) {
 window.emberFrameDigests = {
     wanted: new Set(window.emberFrameDigestsWanted || []),
     digests: {},
+    pixels: {},  // RGB rows bottom-up, as the desktop's glReadPixels gives them
     want: function(frame) { this.wanted.add(frame); },
 };
 
@@ -176,6 +178,7 @@ function emberFrameDigestWanted(frame) {
 
 function emberFrameDigestAdd(frame, rgb) {
     var pixels = new Uint8Array(rgb);
+    window.emberFrameDigests.pixels[frame] = pixels;
     crypto.subtle.digest('SHA-256', pixels).then(function(hash) {
         window.emberFrameDigests.digests[frame] = Array.from(new Uint8Array(hash), function(b) {
             return b.toString(16).padStart(2, '0');
