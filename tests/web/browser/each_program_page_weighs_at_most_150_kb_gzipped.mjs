@@ -32,7 +32,7 @@ export default async function (ctx) {
       .sort();
     const expected = [`${name}.html`, `${name}.js`, `${name}.wasm`, 'fullscreen.js',
       'icons/favicon.png', 'icons/icon-192.png', 'manifest.webmanifest', 'offline.js', 'page.js',
-      'programs.js', 'site.css', 'sw.js', 'workbox-window.js'].sort();
+      'programs.js', 'replay.js', 'site.css', 'sw.js', 'workbox-window.js'].sort();
     if (files.join(' ') !== expected.join(' ')) {
       throw new Error(`${name}: fetched ${files.join(' ')}, not its html, css, scripts, ` +
                       'WebAssembly, manifest, icons and service worker');
