@@ -5,7 +5,7 @@ import { gunzipSync } from 'node:zlib';
 import { noErrors, openPage, openProgram, waitFrames, waitInPage } from '../page_support.mjs';
 
 // The frame whose pixels both pages keep, counted from the live page's frame at the start.
-const kAhead = 150;
+const kAhead = 240;
 
 async function digestOf(page, frame) {
   await page.waitForFunction((n) => window.emberFrameDigests.digests[n], { timeout: 0, polling: 'raf' },

@@ -1,5 +1,6 @@
 // Save replay, pressed by mouse, keyboard and touch, downloads the run so far as NAME.replay: a
-// gzip-compressed replay of the program, each one longer than the one before.
+// gzip-compressed replay of the program, each one longer than the one before. Open replay plays
+// the last one saved, to its end and on live.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -24,6 +25,7 @@ export default async function (ctx) {
     const opened = await openProgram(ctx, 'emberloom', { touch: true });
     const { page } = opened;
     let frames = 0;
+    let saved = null;
     for (const [way, press] of kPressWays) {
       await waitFrames(page, 10);
       const download = nextDownload();
@@ -37,8 +39,15 @@ export default async function (ctx) {
         throw new Error(`${way}: not a longer replay of emberloom: ${text.slice(0, 40)} ... ${kept}`);
       }
       frames = kept;
+      saved = join(folder, guid);
     }
     noErrors(opened);
+
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-replay')]);
+    await Promise.all([page.waitForNavigation(), chooser.accept([saved])]);
+    await page.waitForFunction(() => window.emberReplayLiveAt !== undefined, { timeout: 0, polling: 'raf' });
+    const liveAt = await page.evaluate(() => window.emberReplayLiveAt);
+    if (liveAt !== frames) throw new Error(`the file opened played ${liveAt} frames, not ${frames}`);
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
