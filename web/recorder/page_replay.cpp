@@ -211,10 +211,12 @@ void playedMotion(int x, int y) {
     playedPointer(true, x, y);
 }
 
+// The page ends the program; the player stays, as its frame may still be on the stack.
 void fail(const std::string& message) {
-    session->failed = true;
-    session->player.reset();
-    pageReplayFailed(message.c_str());
+    if (!session->failed) {
+        session->failed = true;
+        pageReplayFailed(message.c_str());
+    }
 }
 
 // Live play takes over from the replay: the browser's inputs and GLUT's timers reach the program
@@ -287,6 +289,9 @@ void start(const std::string& program) {
 
 void beforeDisplay() {
     Session& s = *session;
+    if (s.failed) {
+        return;
+    }
     if (!s.geometryNoted) {
         s.geometryNoted = true;
         noteGeometry();
@@ -299,9 +304,13 @@ void beforeDisplay() {
 
 void afterDisplay() {
     Session& s = *session;
+    if (s.failed) {
+        return;
+    }
     std::string error;
     if (replaying() && !s.player->endFrame(&error)) {
         fail(error);
+        return;
     }
     s.encoder.endLine();
     if (!s.full && s.text.size() + s.encoder.line().size() + 32 > kReplayMaxText) {
@@ -396,6 +405,9 @@ int get(GLenum query) {
     }
     int value = 0;
     std::string error;
+    if (s.failed) {
+        return s.lastReading;
+    }
     if (replaying()) {
         const bool read = query == GLUT_ELAPSED_TIME ? s.player->clock(&value, &error)
                                                      : s.player->geometry(which, &value, &error);

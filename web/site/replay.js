@@ -68,6 +68,12 @@
             }
             var link = Module.replayLink(bytes);
             window.emberReplayLink = link;
+            // Chromium takes addresses of up to 2 MB; other browsers less.
+            if (link.length > 2 * 1024 * 1024) {
+                say('The run is too long for a link (' + link.length + ' characters): ' +
+                    'use Save replay.');
+                return;
+            }
             var copy = navigator.clipboard ? navigator.clipboard.writeText(link)
                                            : Promise.reject(new Error('no clipboard'));
             copy.then(function() {
