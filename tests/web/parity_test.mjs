@@ -296,7 +296,8 @@ try {
 
   // Replays across the two: a live run kept by the page plays on the desktop, and one captured
   // on the desktop (scripts/capture.sh, kept in tests/web/fixtures/) plays in the page.
-  if (!args.only || 'replay'.includes(args.only)) {
+  if (!args.only || ['replay-from-the-page', ...replayCases.map((c) => c.name)]
+    .some((name) => name.includes(args.only))) {
     const page = await pageCapturedReplay(join(work, 'page.replay'));
     replayCases.unshift({ name: 'replay-from-the-page', replay: join(work, 'page.replay'),
       frame: page.frame, pagePixels: page.pixels, width: page.width });
