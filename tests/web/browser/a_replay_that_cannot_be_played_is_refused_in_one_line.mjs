@@ -1,6 +1,7 @@
 // A replay given in the address that cannot be read stops the page before the program starts,
 // with one line and a link to the page without it; one that the program reads otherwise than it
-// holds ends the program at that frame and says why.
+// holds ends the program at that frame and says why. A replay does not go with the frame-exact
+// options.
 import { gzipSync } from 'node:zlib';
 import { noErrors, openPage } from '../page_support.mjs';
 
@@ -38,4 +39,10 @@ export default async function (ctx) {
     noErrors(opened);
     await page.close();
   }
+  // Nor with the frame-exact options: the page says so as for a bad option.
+  const opened = await openPage(ctx, `/plainloom.html?last=10${link('emberreplay 1 plainloom\n3\nend 1\n')}`);
+  await opened.page.waitForSelector('body[data-recording="failed"]');
+  const error = await opened.page.evaluate(() => window.emberRecording.error);
+  if (error !== 'a replay is not played with the frame-exact options') throw new Error(`said "${error}"`);
+  noErrors(opened);
 }
