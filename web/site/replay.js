@@ -25,6 +25,10 @@
 
     // The run so far as a replay's bytes, or null with the reason said.
     function runSoFar() {
+        if (window.emberRecording) {
+            say('A frame-exact run is not kept as a replay: its address gives it again.');
+            return Promise.resolve(null);
+        }
         if (!Module.replayBytes) {
             say('The program has not started yet.');
             return Promise.resolve(null);
