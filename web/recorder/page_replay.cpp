@@ -3,6 +3,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -76,6 +77,8 @@ struct Session {
     MotionFn passiveMotion = nullptr;
     MotionFn motion = nullptr;
     StateFn windowStatus = nullptr;
+    std::vector<int> keysDown;         // pressed and not yet released, as the program got them
+    std::vector<int> specialsDown;     // the same for special keys
     std::vector<PendingTimer> timers;  // by registration
     long timersAdded = 0;
     // GLUT's, taken where the program asks for a timer: a program without timers links none.
@@ -99,20 +102,33 @@ bool replaying() {
     return session->player != nullptr;
 }
 
+void noteDown(std::vector<int>& down, int key) {
+    if (std::find(down.begin(), down.end(), key) == down.end()) {
+        down.push_back(key);
+    }
+}
+void noteUp(std::vector<int>& down, int key) {
+    down.erase(std::remove(down.begin(), down.end(), key), down.end());
+}
+
 void capturedKeyboard(unsigned char key, int x, int y) {
     session->encoder.key('k', key, x, y);
+    noteDown(session->keysDown, key);
     session->keyboard(key, x, y);
 }
 void capturedKeyboardUp(unsigned char key, int x, int y) {
     session->encoder.key('u', key, x, y);
+    noteUp(session->keysDown, key);
     session->keyboardUp(key, x, y);
 }
 void capturedSpecial(int key, int x, int y) {
     session->encoder.key('s', key, x, y);
+    noteDown(session->specialsDown, key);
     session->special(key, x, y);
 }
 void capturedSpecialUp(int key, int x, int y) {
     session->encoder.key('S', key, x, y);
+    noteUp(session->specialsDown, key);
     session->specialUp(key, x, y);
 }
 void capturedPassiveMotion(int x, int y) {
@@ -220,10 +236,21 @@ void fail(const std::string& message) {
 }
 
 // Live play takes over from the replay: the browser's inputs and GLUT's timers reach the program
-// from here on, and the clock goes on from the replay's last reading.
+// from here on, and the clock goes on from the replay's last reading. The keys the replay holds
+// down are let go first, as nobody holds them here (and they are kept so).
 void handOver() {
     Session& s = *session;
     s.player.reset();
+    for (const int key : std::vector<int>(s.keysDown)) {
+        if (s.keyboardUp != nullptr) {
+            capturedKeyboardUp(static_cast<unsigned char>(key), 0, 0);
+        }
+    }
+    for (const int key : std::vector<int>(s.specialsDown)) {
+        if (s.specialUp != nullptr) {
+            capturedSpecialUp(key, 0, 0);
+        }
+    }
     s.clockOffset = s.lastReading - __real_glutGet(GLUT_ELAPSED_TIME);
     for (const PendingTimer& timer : s.timers) {
         s.realTimerFunc(timer.delayMs, capturedTimer, static_cast<int>(timer.id));

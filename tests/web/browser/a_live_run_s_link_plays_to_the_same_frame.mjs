@@ -1,6 +1,7 @@
 // A live run of emberfield (keys held and tapped, a drag, and mouse moves under pointer lock),
 // taken as a link by its Copy link button: the link, opened in a fresh page, draws frame N as the
-// live page drew it, plays to the frame the link was taken at, and then goes on live.
+// live page drew it, plays to the frame the link was taken at, and then goes on live, with the key
+// still held in the link let go.
 import { gunzipSync } from 'node:zlib';
 import { noErrors, openPage, openProgram, waitFrames, waitInPage } from '../page_support.mjs';
 
@@ -47,6 +48,9 @@ export default async function (ctx) {
   const liveDigest = await digestOf(page, frame);
   await waitFrames(page, 20);
 
+  // The link is taken with D held: the fresh page lets it go when live play takes over.
+  await page.keyboard.down('d');
+  await waitFrames(page, 3);
   await page.evaluate(() => document.exitPointerLock());
   await page.click('#copy-link');
   await waitInPage(page, 'the link', () => typeof window.emberReplayLink === 'string');
@@ -69,6 +73,10 @@ export default async function (ctx) {
     () => document.body.dataset.replay === 'live', 3 * frames);
   const handedOver = await fresh.page.evaluate(() => window.emberReplayLiveAt);
   if (handedOver !== frames) throw new Error(`live play took over at frame ${handedOver}, not ${frames}`);
+  await waitFrames(fresh.page, 2);
+  const kept = await fresh.page.evaluate(async () => Array.from(await Module.replayBytes()));
+  const after = gunzipSync(Buffer.from(kept)).toString('latin1').split('\n')[1 + frames];
+  if (!/(^| )u100(@| |$)/.test(after)) throw new Error(`D is not let go after the replay: ${after}`);
   // Live from here: a key reaches the program again (Esc ends it).
   await waitFrames(fresh.page, 5);
   await fresh.page.focus('#canvas');
