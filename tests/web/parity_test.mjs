@@ -49,12 +49,16 @@ const sixteenFires = JSON.parse(
   readFileSync(new URL('../../programs.json', import.meta.url), 'utf8'),
 ).key_scripts.sixteen_fires;
 
-// Replays of emberloom captured on the desktop, played in the page to `frame`. The fixture is a
-// live run of scripts/capture.sh under Xvfb, its keys typed through the X server with xdotool:
-// f, 5 (the fire in the middle of layout 5), w (wind), then s twice (springs on and off), Esc.
+// Replays captured on the desktop, played in the page to `frame`. The fixtures are live runs of
+// scripts/capture.sh under Xvfb, driven through the X server with xdotool: for emberloom the keys
+// f, 5 (the fire in the middle of layout 5), w (wind), then s twice (springs on and off), Esc;
+// for emberfield 3, W held while the pointer moves right and up, 5, the pointer left and down, Esc.
+const fixture = (name) => new URL(`fixtures/${name}`, import.meta.url).pathname;
 const replayCases = [
-  { name: 'replay-from-the-desktop', replay: new URL('fixtures/emberloom-desktop.replay',
-    import.meta.url).pathname, frame: 1500 },
+  { name: 'emberloom-replay-from-the-desktop', program: 'emberloom',
+    replay: fixture('emberloom-desktop.replay'), frame: 1500, bounds: kBounds.cloth },
+  { name: 'emberfield-replay-from-the-desktop', program: 'emberfield',
+    replay: fixture('emberfield-desktop.replay'), frame: 1300, bounds: kBounds.field },
 ];
 
 const cases = [
@@ -156,18 +160,28 @@ async function keptFrame(page, frame) {
   return { pixels: flipRows(Buffer.from(base64, 'base64'), width, height), width };
 }
 
-// A live emberloom run in the page, with layout, wind, springs and fire keys typed as it goes:
-// its frame 240 as drawn, and the replay its Save replay would give, written to `path`.
-async function pageCapturedReplay(path) {
+// A live run in the page: emberloom with layout, wind, springs and fire keys typed as it goes,
+// emberfield with key 3, W held and the view dragged about. Its frame 240 as drawn, and the
+// replay its Save replay would give, written to `path`.
+async function pageCapturedReplay(program, path) {
   const page = await browser.newPage();
   try {
     await page.evaluateOnNewDocument(() => { window.emberFrameDigestsWanted = [240]; });
-    await page.goto(`${origin}/emberloom.html`, { waitUntil: 'load' });
+    await page.goto(`${origin}/${program}.html`, { waitUntil: 'load' });
     const at = (n) => page.waitForFunction((f) => window.emberFrameMeter.frames >= f,
       { timeout: 600000, polling: 'raf' }, n);
-    for (const [frame, key] of [[20, 'f'], [30, '5'], [60, 'w'], [150, 's'], [200, 's']]) {
+    const loomKeys = [[20, 'f'], [30, '5'], [60, 'w'], [150, 's'], [200, 's']];
+    const fieldKeys = [[20, '3'], [30, 'w+'], [60, 'w-'], [100, 'drag'], [160, '5']];
+    for (const [frame, key] of program === 'emberloom' ? loomKeys : fieldKeys) {
       await at(frame);
-      await page.keyboard.press(key);
+      if (key === 'w+') await page.keyboard.down('w');
+      else if (key === 'w-') await page.keyboard.up('w');
+      else if (key === 'drag') {
+        await page.mouse.move(300, 300);
+        await page.mouse.down();
+        for (let i = 1; i <= 10; i++) await page.mouse.move(300 + 4 * i, 300 - 2 * i);
+        await page.mouse.up();
+      } else await page.keyboard.press(key);
     }
     const kept = await keptFrame(page, 240);
     await at(250);
@@ -180,12 +194,12 @@ async function pageCapturedReplay(path) {
 }
 
 // A replay file played in a fresh page: the pixels of `frame`.
-async function pagePlayedFrame(path, frame) {
+async function pagePlayedFrame(program, path, frame) {
   const page = await browser.newPage();
   try {
     await page.evaluateOnNewDocument((f) => { window.emberFrameDigestsWanted = [f]; }, frame);
     const data = readFileSync(path).toString('base64url');
-    await page.goto(`${origin}/emberloom.html#replay=${data}`, { waitUntil: 'load' });
+    await page.goto(`${origin}/${program}.html#replay=${data}`, { waitUntil: 'load' });
     return await keptFrame(page, frame);
   } finally {
     await page.close();
@@ -296,20 +310,26 @@ try {
 
   // Replays across the two: a live run kept by the page plays on the desktop, and one captured
   // on the desktop (scripts/capture.sh, kept in tests/web/fixtures/) plays in the page.
-  if (!args.only || ['replay-from-the-page', ...replayCases.map((c) => c.name)]
-    .some((name) => name.includes(args.only))) {
-    const page = await pageCapturedReplay(join(work, 'page.replay'));
-    replayCases.unshift({ name: 'replay-from-the-page', replay: join(work, 'page.replay'),
-      frame: page.frame, pagePixels: page.pixels, width: page.width });
+  if (!args.only || 'replay-from-the-page-desktop'.includes(args.only) ||
+    replayCases.some((c) => c.name.includes(args.only))) {
+    for (const [program, bounds] of [['emberloom', kBounds.cloth], ['emberfield', kBounds.field]]) {
+      const replay = join(work, `${program}-page.replay`);
+      const page = await pageCapturedReplay(program, replay);
+      replayCases.unshift({ name: `${program}-replay-from-the-page`, program, replay, bounds,
+        frame: page.frame, pagePixels: page.pixels, width: page.width });
+    }
     for (const c of replayCases) {
       const r = c.pagePixels ? { pixels: c.pagePixels, width: c.width }
-        : await pagePlayedFrame(c.replay, c.frame);
-      const desktopPixels = await desktopFrame(work, { name: c.name, program: 'emberloom',
-        replay: c.replay }, c.frame);
+        : await pagePlayedFrame(c.program, c.replay, c.frame);
+      const desktopPixels = await desktopFrame(work, c, c.frame);
       const d = compare(r.pixels, desktopPixels, r.width);
+      // The share of lit pixels says that the frame shows something to compare.
+      let lit = 0;
+      for (let i = 0; i < r.pixels.length; i += 3) if (Math.max(...r.pixels.subarray(i, i + 3)) > 40) lit++;
       const line = `${c.name} frame ${c.frame}: mean ${d.mean.map(f2).join('/')}, ` +
-        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(3)} %`;
-      const b = kBounds.cloth;
+        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(3)} %, ` +
+        `lit ${((lit * 300) / r.pixels.length).toFixed(1)} %`;
+      const b = c.bounds;
       const within = Math.max(...d.mean) <= b.mean && Math.max(...d.max) <= b.max && d.share <= b.share;
       if (within) console.log(`ok   ${line}`);
       else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${(b.share * 100).toFixed(3)} %)`);

@@ -4,8 +4,9 @@
 
 #include "replay_format.h"
 
-std::string ReplayEncoder::header(const std::string& program) {
-    return std::string(kReplayMagic) + " " + std::to_string(kReplayVersion) + " " + program + "\n";
+std::string ReplayEncoder::header(const std::string& program, const std::string& origin) {
+    return std::string(kReplayMagic) + " " + std::to_string(kReplayVersion) + " " + program +
+           (origin.empty() ? "" : " " + origin) + "\n";
 }
 
 void ReplayEncoder::add(const char* text, size_t length) {

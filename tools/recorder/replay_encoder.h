@@ -13,8 +13,9 @@ class ReplayEncoder {
 public:
     ReplayEncoder() { line_.reserve(4096); }
 
-    // The format's first line, with its line end, for `program`.
-    static std::string header(const std::string& program);
+    // The format's first line, with its line end, for `program` kept where `origin` says
+    // (replay_format.h: "" for the desktop).
+    static std::string header(const std::string& program, const std::string& origin = "");
 
     // The entries of the frame under way, in the order the program receives them.
     void key(char kind, int key, int x, int y);  // kind: k, u, s or S

@@ -161,11 +161,19 @@ bool parseReplay(const std::string& text, const std::string& program, Replay* re
                  std::to_string(kReplayVersion);
         return false;
     }
-    const std::string name = space == std::string::npos ? "" : first.substr(space + 1);
+    std::string name = space == std::string::npos ? "" : first.substr(space + 1);
+    const std::string fromPage = std::string(" ") + kReplayFromPage;
+    const bool inPage = name.size() > fromPage.size() &&
+                        name.compare(name.size() - fromPage.size(), fromPage.size(), fromPage) == 0;
+    if (inPage) {
+        name.erase(name.size() - fromPage.size());
+    }
     if (name != program) {
         *error = "a replay of '" + name.substr(0, 32) + "', not of " + program;
         return false;
     }
+    replay->program = program;
+    replay->origin = inPage ? kReplayFromPage : "";
     for (const unsigned char c : text) {
         if ((c < ' ' && c != '\n') || c > '~') {
             *error = "the replay holds a character that is not printable ASCII";

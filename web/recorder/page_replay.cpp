@@ -288,7 +288,7 @@ bool replayGiven() {
 
 void start(const std::string& program) {
     session = new Session;  // never freed: callbacks may come until the page goes
-    session->text = ReplayEncoder::header(program);
+    session->text = ReplayEncoder::header(program, kReplayFromPage);
     const int given = pageReplayGiven();
     if (given == 0) {
         return;
@@ -303,7 +303,8 @@ void start(const std::string& program) {
     } else if (!parseReplay(replayText, program, &replay, &error)) {
         // parseReplay says why in one line.
     } else {
-        session->player = std::make_unique<ReplayPlayer>(std::move(replay));
+        const bool foreign = replay.origin != kReplayFromPage;
+        session->player = std::make_unique<ReplayPlayer>(std::move(replay), foreign);
         ReplayPlayer& p = *session->player;
         p.passiveMotion = playedPassiveMotion;
         p.motion = playedMotion;

@@ -6,11 +6,73 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "replay_encoder.h"
 #include "replay_format.h"
+#include "replay_player.h"
 
 namespace {
+
+// What a program saw of a foreign replay, in order.
+std::vector<std::string> seen;
+ReplayPlayer* current = nullptr;
+bool timerReads = false;  // the timer reads the clock and parks the pointer, as on X
+
+std::string clockRead() {
+    int reading = -1;
+    std::string error;
+    EXPECT_TRUE(current->clock(&reading, &error)) << error;
+    return std::to_string(reading);
+}
+void tick(int value) {
+    seen.push_back(timerReads ? "tick at " + clockRead() : "tick");
+    if (timerReads) {
+        current->warpPointer(512, 384);
+    }
+    current->addTimer(tick, value);
+}
+void moved(int x, int y) {
+    seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+}
+
+// Plays `lines` of a replay kept where `origin` says to a program whose timer reads or not;
+// each frame's display reads the clock once.
+std::vector<std::string> playForeign(const std::string& origin, const std::string& lines,
+                                     long frames, bool reads) {
+    Replay replay;
+    std::string error;
+    const std::string text = ReplayEncoder::header("emberfield", origin) + lines + "end " +
+                             std::to_string(frames) + "\n";
+    EXPECT_TRUE(parseReplay(text, "emberfield", &replay, &error)) << error;
+    EXPECT_EQ(replay.origin, origin);
+    ReplayPlayer player(std::move(replay), true);
+    current = &player;
+    seen.clear();
+    timerReads = reads;
+    player.passiveMotion = moved;
+    player.addTimer(tick, 0);
+    for (long frame = 1; frame <= frames; ++frame) {
+        EXPECT_TRUE(player.startFrame(frame, &error)) << error;
+        seen.push_back("display at " + clockRead());
+        EXPECT_TRUE(player.endFrame(&error)) << error;
+    }
+    return seen;
+}
+
+// The desktop's replay in the page: the focus query's and the park's readings after each tick,
+// and the warps' events, are the desktop's alone.
+TEST(ReplayText, AForeignReplayIsMatchedByTimeNotReadingByReading) {
+    EXPECT_EQ(playForeign("", "m5,1 t 3 0 t 4 6\nw t 2 9\n", 2, false),
+              (std::vector<std::string>{"move 5,1", "tick", "tick", "display at 13", "tick",
+                                        "display at 24"}));
+    // The page's on the desktop: a timer that reads gets the clock as last read, and its park
+    // gets its event at once, before the next entry.
+    EXPECT_EQ(playForeign("page", "gw=1024 t m3,0 t 16\nt 17\n", 2, true),
+              (std::vector<std::string>{"tick at 0", "move 512,384", "move 515,384", "tick at 0",
+                                        "move 512,384", "display at 16", "tick at 16",
+                                        "move 512,384", "display at 33"}));
+}
 
 TEST(ReplayText, ReadingsAtTheEndsOfGlutsClockReadBack) {
     ReplayEncoder encoder;
