@@ -57,7 +57,7 @@ export default async function (ctx) {
   const link = await page.evaluate(() => window.emberReplayLink);
   // The link holds the replay file's bytes, as the desktop reads them.
   const text = gunzipSync(Buffer.from(link.split('#replay=')[1], 'base64url')).toString('latin1');
-  if (!text.startsWith('emberreplay 1 emberfield\n')) throw new Error(`not a replay: ${text.slice(0, 40)}`);
+  if (!text.startsWith('emberreplay 1 emberfield page\n')) throw new Error(`not a replay: ${text.slice(0, 40)}`);
   const frames = Number(/\nend (\d+)\n$/.exec(text)?.[1]);
   if (!(frames > frame)) throw new Error(`the link holds ${frames} frames, not past ${frame}`);
   console.log(`link of ${frames} frames: ${link.length} characters`);

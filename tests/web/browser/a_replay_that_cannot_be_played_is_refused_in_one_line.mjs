@@ -16,8 +16,9 @@ const cases = [
   [link('emberreplay 2 plainloom\n3\nend 1\n'), 'refused', "of format version '2', not 1"],
   [link('emberreplay 1 plainloom\n3 x\nend 1\n'), 'refused', 'line 2 of the replay holds an unknown entry'],
   [link('emberreplay 1 plainloom\n3\n'), 'refused', "truncated (no 'end' line)"],
-  // The program reads its clock once a frame: a frame with two readings is not its own.
-  [link('emberreplay 1 plainloom\n3\n4 5\n6\nend 3\n'), 'failed',
+  // The program reads its clock once a frame: a frame of the page's with two readings is not
+  // its own.
+  [link('emberreplay 1 plainloom page\n3\n4 5\n6\nend 3\n'), 'failed',
     'frame 2 differs from the replay\'s: the program read the clock fewer times'],
 ];
 

@@ -35,7 +35,7 @@ export default async function (ctx) {
       if (names.get(guid) !== 'emberloom.replay') throw new Error(`${way}: named ${names.get(guid)}`);
       const text = gunzipSync(readFileSync(join(folder, guid))).toString('latin1');
       const kept = Number(/\nend (\d+)\n$/.exec(text)?.[1]);
-      if (!text.startsWith('emberreplay 1 emberloom\n') || !(kept > frames)) {
+      if (!text.startsWith('emberreplay 1 emberloom page\n') || !(kept > frames)) {
         throw new Error(`${way}: not a longer replay of emberloom: ${text.slice(0, 40)} ... ${kept}`);
       }
       frames = kept;
