@@ -343,3 +343,15 @@ export async function fetchWhatTheBrowserMay(page, transfers) {
   await page.evaluate((list) => Promise.all(list.map((file) =>
     fetch(file).then((response) => response.blob()))), files);
 }
+
+// The ways a person presses a page's button, each by its id: a mouse click, Enter while it has
+// the focus (Tab reaches every button), and a tap on a touch screen (the page opened with
+// { touch: true }).
+export const kPressWays = [
+  ['mouse', (page, id) => page.click(`#${id}`)],
+  ['keyboard', async (page, id) => {
+    await page.focus(`#${id}`);
+    await page.keyboard.press('Enter');
+  }],
+  ['touch', (page, id) => page.tap(`#${id}`)],
+];

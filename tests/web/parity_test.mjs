@@ -5,12 +5,14 @@
 // and fails where one passes its bound. The page must also give the same digests on a second run,
 // and reject a bad key script with the desktop parser's own message. Where a case asks, the model
 // that the page's Export model button downloads at the last frame must be the one record.sh
-// writes for that frame (an .obj output), byte for byte, with its material library.
+// writes for that frame (an .obj output), byte for byte, with its material library. Replays
+// cross over too: a live emberloom run kept by the page renders on the desktop, and one captured
+// on the desktop plays in the page, to frames within the same bounds.
 //
 //   node parity_test.mjs --chromium PATH --site DIR --repo DIR --desktop-build DIR [--only NAME]
 
 import { execFile } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs, promisify } from 'node:util';
@@ -50,6 +52,18 @@ const sixteenFires = JSON.parse(
   readFileSync(new URL('../../programs.json', import.meta.url), 'utf8'),
 ).key_scripts.sixteen_fires;
 
+// Replays captured on the desktop, played in the page to `frame`. The fixtures are live runs of
+// scripts/capture.sh under Xvfb, driven through the X server with xdotool: for emberloom the keys
+// f, 5 (the fire in the middle of layout 5), w (wind), then s twice (springs on and off), Esc;
+// for emberfield 3, W held while the pointer moves right and up, 5, the pointer left and down, Esc.
+const fixture = (name) => new URL(`fixtures/${name}`, import.meta.url).pathname;
+const replayCases = [
+  { name: 'emberloom-replay-from-the-desktop', program: 'emberloom',
+    replay: fixture('emberloom-desktop.replay'), frame: 1500, bounds: kBounds.cloth },
+  { name: 'emberfield-replay-from-the-desktop', program: 'emberfield',
+    replay: fixture('emberfield-desktop.replay'), frame: 1300, bounds: kBounds.field },
+];
+
 const cases = [
   {
     name: 'emberloom', program: 'emberloom', frames: [300, 1500, 3000], bounds: kBounds.cloth,
@@ -87,6 +101,7 @@ async function desktopFrame(work, c, frame) {
   const png = join(work, `${c.name}-${frame}.png`);
   const options = ['--frame', String(frame), '--build-dir', args['desktop-build']];
   if (c.keys) options.push('--keys', c.keys);
+  if (c.replay) options.push('--replay', c.replay);
   await run(join(args.repo, 'scripts/record.sh'), [c.program, png, ...options],
     { maxBuffer: 1 << 20 });
   const { stdout } = await run('ffmpeg', ['-nostdin', '-v', 'error', '-i', png, '-f', 'rawvideo',
@@ -148,6 +163,69 @@ async function browserRun(program, query, frames, model = false) {
       result.frames[frame] = flipRows(Buffer.from(base64, 'base64'), state.width, state.height);
     }
     return result;
+  } finally {
+    await page.close();
+  }
+}
+
+// The pixels the page kept of `frame` (window.emberFrameDigests, web/recorder/replay_pre.js),
+// top row first.
+async function keptFrame(page, frame) {
+  await page.waitForFunction((f) => window.emberFrameDigests.pixels[f], { timeout: 600000, polling: 500 },
+    frame);
+  const base64 = await page.evaluate((f) => {
+    const pixels = window.emberFrameDigests.pixels[f];
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 8192) {
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
+    }
+    return btoa(text);
+  }, frame);
+  const [width, height] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  return { pixels: flipRows(Buffer.from(base64, 'base64'), width, height), width };
+}
+
+// A live run in the page: emberloom with layout, wind, springs and fire keys typed as it goes,
+// emberfield with key 3, W held and the view dragged about. Its frame 240 as drawn, and the
+// replay its Save replay would give, written to `path`.
+async function pageCapturedReplay(program, path) {
+  const page = await browser.newPage();
+  try {
+    await page.evaluateOnNewDocument(() => { window.emberFrameDigestsWanted = [240]; });
+    await page.goto(`${origin}/${program}.html`, { waitUntil: 'load' });
+    const at = (n) => page.waitForFunction((f) => window.emberFrameMeter.frames >= f,
+      { timeout: 600000, polling: 'raf' }, n);
+    const loomKeys = [[20, 'f'], [30, '5'], [60, 'w'], [150, 's'], [200, 's']];
+    const fieldKeys = [[20, '3'], [30, 'w+'], [60, 'w-'], [100, 'drag'], [160, '5']];
+    for (const [frame, key] of program === 'emberloom' ? loomKeys : fieldKeys) {
+      await at(frame);
+      if (key === 'w+') await page.keyboard.down('w');
+      else if (key === 'w-') await page.keyboard.up('w');
+      else if (key === 'drag') {
+        await page.mouse.move(300, 300);
+        await page.mouse.down();
+        for (let i = 1; i <= 10; i++) await page.mouse.move(300 + 4 * i, 300 - 2 * i);
+        await page.mouse.up();
+      } else await page.keyboard.press(key);
+    }
+    const kept = await keptFrame(page, 240);
+    await at(250);
+    const bytes = await page.evaluate(async () => Array.from(await Module.replayBytes()));
+    writeFileSync(path, Buffer.from(bytes));
+    return { frame: 240, ...kept };
+  } finally {
+    await page.close();
+  }
+}
+
+// A replay file played in a fresh page: the pixels of `frame`.
+async function pagePlayedFrame(program, path, frame) {
+  const page = await browser.newPage();
+  try {
+    await page.evaluateOnNewDocument((f) => { window.emberFrameDigestsWanted = [f]; }, frame);
+    const data = readFileSync(path).toString('base64url');
+    await page.goto(`${origin}/${program}.html#replay=${data}`, { waitUntil: 'load' });
+    return await keptFrame(page, frame);
   } finally {
     await page.close();
   }
@@ -274,6 +352,34 @@ try {
         console.log(`ok   ${c.name} frame ${last}: the exported model is record.sh's ` +
                     `(${triangles} triangles)`);
       }
+    }
+  }
+
+  // Replays across the two: a live run kept by the page plays on the desktop, and one captured
+  // on the desktop (scripts/capture.sh, kept in tests/web/fixtures/) plays in the page.
+  if (!args.only || 'replay-from-the-page-desktop'.includes(args.only) ||
+    replayCases.some((c) => c.name.includes(args.only))) {
+    for (const [program, bounds] of [['emberloom', kBounds.cloth], ['emberfield', kBounds.field]]) {
+      const replay = join(work, `${program}-page.replay`);
+      const page = await pageCapturedReplay(program, replay);
+      replayCases.unshift({ name: `${program}-replay-from-the-page`, program, replay, bounds,
+        frame: page.frame, pagePixels: page.pixels, width: page.width });
+    }
+    for (const c of replayCases) {
+      const r = c.pagePixels ? { pixels: c.pagePixels, width: c.width }
+        : await pagePlayedFrame(c.program, c.replay, c.frame);
+      const desktopPixels = await desktopFrame(work, c, c.frame);
+      const d = compare(r.pixels, desktopPixels, r.width);
+      // The share of lit pixels says that the frame shows something to compare.
+      let lit = 0;
+      for (let i = 0; i < r.pixels.length; i += 3) if (Math.max(...r.pixels.subarray(i, i + 3)) > 40) lit++;
+      const line = `${c.name} frame ${c.frame}: mean ${d.mean.map(f2).join('/')}, ` +
+        `max ${d.max.join('/')}, over 16: ${(d.share * 100).toFixed(3)} %, ` +
+        `lit ${((lit * 300) / r.pixels.length).toFixed(1)} %`;
+      const b = c.bounds;
+      const within = Math.max(...d.mean) <= b.mean && Math.max(...d.max) <= b.max && d.share <= b.share;
+      if (within) console.log(`ok   ${line}`);
+      else fail(`${line} (bounds: mean ${b.mean}, max ${b.max}, over 16: ${(b.share * 100).toFixed(3)} %)`);
     }
   }
 

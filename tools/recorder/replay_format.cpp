@@ -1,9 +1,7 @@
 #include "replay_format.h"
 
-#include <zlib.h>
-
-#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -19,13 +17,14 @@ public:
     char peek() const { return at_ < end_ ? text_[at_] : '\0'; }
 
     // A plainly written whole number (a '-' where allowed, no leading 0) from min to max.
-    bool number(long min, long max, long* value, std::string* error) {
+    // 64 bits: a clock step takes up to 33 (and long has 32 in WebAssembly and on Windows).
+    bool number(int64_t min, int64_t max, int64_t* value, std::string* error) {
         const bool negative = peek() == '-';
         if (negative) {
             ++at_;
         }
         const size_t start = at_;
-        long v = 0;
+        int64_t v = 0;
         while (at_ < end_ && text_[at_] >= '0' && text_[at_] <= '9') {
             if (at_ - start >= 10) {
                 return fault("a number out of range", error);
@@ -42,9 +41,9 @@ public:
         *value = v;
         return true;
     }
-    bool pair(long limit, int* x, int* y, std::string* error) {
-        long a = 0;
-        long b = 0;
+    bool pair(int64_t limit, int* x, int* y, std::string* error) {
+        int64_t a = 0;
+        int64_t b = 0;
         if (!number(-limit, limit, &a, error) || next() != ',' ||
             !number(-limit, limit, &b, error)) {
             return error->empty() ? fault("a malformed pair of numbers", error) : false;
@@ -67,12 +66,12 @@ private:
     long line_;
 };
 
-bool readToken(LineReader& in, long* clock, ReplayToken* token, std::string* error) {
+bool readToken(LineReader& in, int64_t* clock, ReplayToken* token, std::string* error) {
     using Kind = ReplayToken::Kind;
     const char c = in.peek();
-    long v = 0;
+    int64_t v = 0;
     if (c == '-' || (c >= '0' && c <= '9')) {
-        if (!in.number(-static_cast<long>(UINT_MAX), UINT_MAX, &v, error)) {
+        if (!in.number(-int64_t{UINT_MAX}, UINT_MAX, &v, error)) {
             return false;
         }
         *clock += v;
@@ -93,7 +92,7 @@ bool readToken(LineReader& in, long* clock, ReplayToken* token, std::string* err
                           : c == 'u' ? Kind::KeyUp
                           : c == 's' ? Kind::SpecialDown
                                      : Kind::SpecialUp;
-            const long max = c == 'k' || c == 'u' ? 255 : 65535;
+            const int64_t max = c == 'k' || c == 'u' ? 255 : 65535;
             if (!in.number(0, max, &v, error)) {
                 return false;
             }
@@ -162,11 +161,19 @@ bool parseReplay(const std::string& text, const std::string& program, Replay* re
                  std::to_string(kReplayVersion);
         return false;
     }
-    const std::string name = space == std::string::npos ? "" : first.substr(space + 1);
+    std::string name = space == std::string::npos ? "" : first.substr(space + 1);
+    const std::string fromPage = std::string(" ") + kReplayFromPage;
+    const bool inPage = name.size() > fromPage.size() &&
+                        name.compare(name.size() - fromPage.size(), fromPage.size(), fromPage) == 0;
+    if (inPage) {
+        name.erase(name.size() - fromPage.size());
+    }
     if (name != program) {
         *error = "a replay of '" + name.substr(0, 32) + "', not of " + program;
         return false;
     }
+    replay->program = program;
+    replay->origin = inPage ? kReplayFromPage : "";
     for (const unsigned char c : text) {
         if ((c < ' ' && c != '\n') || c > '~') {
             *error = "the replay holds a character that is not printable ASCII";
@@ -177,13 +184,13 @@ bool parseReplay(const std::string& text, const std::string& program, Replay* re
         *error = "the replay is truncated (no line end at its end)";
         return false;
     }
-    long clock = 0;
+    int64_t clock = 0;
     size_t at = headEnd + 1;
     for (long line = 0;; ++line) {
         const size_t end = text.find('\n', at);
         if (text.compare(at, 4, "end ") == 0) {
             LineReader in(text, at + 4, end, line);
-            long frames = 0;
+            int64_t frames = 0;
             if (!in.number(0, 999999999, &frames, error) || !in.atEnd()) {
                 return in.fault("a malformed end", error);
             }
@@ -219,38 +226,4 @@ bool parseReplay(const std::string& text, const std::string& program, Replay* re
             return false;
         }
     }
-}
-
-bool readReplayFile(const std::string& path, const std::string& program, Replay* replay,
-                    std::string* error) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *error = "cannot read the replay " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::string text;
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0) {
-        if (text.size() + static_cast<size_t>(n) > kReplayMaxText) {
-            gzclose(file);
-            *error = "the replay " + path + " is longer than " +
-                     std::to_string(kReplayMaxText >> 20) + " MiB uncompressed";
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    // A cut or damaged stream may end a read early without a negative count: its error says so.
-    int code = Z_OK;
-    std::string why = gzerror(file, &code);
-    // zlib's message starts with the path, already in ours.
-    if (why.compare(0, path.size() + 2, path + ": ") == 0) {
-        why.erase(0, path.size() + 2);
-    }
-    gzclose(file);
-    if (n < 0 || (code != Z_OK && code != Z_STREAM_END)) {
-        *error = "the replay " + path + " is damaged or truncated (" + why + ")";
-        return false;
-    }
-    return parseReplay(text, program, replay, error);
 }

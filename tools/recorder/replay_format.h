@@ -4,7 +4,8 @@
 // that the frame recorder can give it all back in the same order (docs/replay.md describes it).
 // The file is text, usually gzip-compressed (a reader takes either):
 //
-//   emberreplay 1 PROGRAM        the format's name and version, and the program that was run
+//   emberreplay 1 PROGRAM [page] the format's name and version, the program that was run, and
+//                                "page" where its page kept it (platform layers read otherwise)
 //   LINE 0 ... LINE N-1          line i: what came after frame i was drawn (for line 0: from
 //                                the start), up to the end of frame i + 1's display callback
 //   end N                        N whole frames
@@ -66,8 +67,12 @@ enum class ReplayGeometry {
 };
 inline constexpr const char* kReplayGeometryNames = "xywhWH";
 
+// Where a replay was kept: its platform layers' readings are that platform's.
+inline constexpr const char* kReplayFromPage = "page";
+
 struct Replay {
     std::string program;
+    std::string origin;  // "" for the desktop's capture library, kReplayFromPage for the page
     std::vector<ReplayToken> tokens;
     // Line i's tokens are tokens[lineStarts[i]] up to tokens[lineStarts[i + 1]]; frames() lines.
     std::vector<size_t> lineStarts{0};

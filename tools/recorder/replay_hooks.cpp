@@ -42,8 +42,10 @@ __attribute__((constructor)) void loadReplay() {
     if (!readReplayFile(path, program, &replay, &error)) {
         fail(error);
     }
-    // Never freed: callbacks may still come while the process exits.
-    player = new ReplayPlayer(std::move(replay));
+    // Never freed: callbacks may still come while the process exits. A replay the page kept holds
+    // its platform layers' readings, not this one's.
+    const bool foreign = replay.origin == kReplayFromPage;
+    player = new ReplayPlayer(std::move(replay), foreign);
 }
 
 void playedDisplay() {

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-ReplayPlayer::ReplayPlayer(Replay replay) : replay_(std::move(replay)) {}
+ReplayPlayer::ReplayPlayer(Replay replay, bool foreign)
+    : replay_(std::move(replay)), foreign_(foreign) {}
 
 void ReplayPlayer::addTimer(StateFn callback, int value) {
     timers_.push_back({callback, value});
@@ -12,6 +13,29 @@ void ReplayPlayer::warpPointer(int x, int y) {
     warped_ = true;
     warpX_ = x;
     warpY_ = y;
+    ownWarp_ = foreign_;
+}
+
+void ReplayPlayer::deliverOwnWarp() {
+    if (!ownWarp_) {
+        return;
+    }
+    ownWarp_ = false;
+    pointerX_ = warpX_;
+    pointerY_ = warpY_;
+    if (passiveMotion != nullptr) {
+        passiveMotion(warpX_, warpY_);
+    }
+}
+
+void ReplayPlayer::passReadings() {
+    for (;;) {
+        applyGeometry();
+        if (next_ >= lineEnd() || replay_.tokens[next_].kind != ReplayToken::Kind::Clock) {
+            return;
+        }
+        lastClock_ = replay_.tokens[next_++].a;
+    }
 }
 
 bool ReplayPlayer::mismatch(const std::string& what, std::string* error) const {
@@ -30,6 +54,15 @@ void ReplayPlayer::applyGeometry() {
 
 bool ReplayPlayer::clock(int* reading, std::string* error) {
     applyGeometry();
+    if (foreign_) {
+        // Within an entry's callback, the clock as last read; elsewhere (the display callback,
+        // the program's start) the readings up to the next entry's.
+        if (!delivering_) {
+            passReadings();
+        }
+        *reading = lastClock_;
+        return true;
+    }
     if (next_ >= lineEnd() || replay_.tokens[next_].kind != ReplayToken::Kind::Clock) {
         return mismatch("the program reads the clock where the replay holds no reading", error);
     }
@@ -39,6 +72,10 @@ bool ReplayPlayer::clock(int* reading, std::string* error) {
 
 bool ReplayPlayer::geometry(int which, int* value, std::string* error) {
     applyGeometry();
+    if (!geometryKnown_[which] && foreign_) {
+        *value = 0;
+        return true;
+    }
     if (!geometryKnown_[which]) {
         return mismatch("the program reads the window's geometry, which the replay lacks", error);
     }
@@ -50,6 +87,26 @@ bool ReplayPlayer::startFrame(long frame, std::string* error) {
     if (frame != line_ + 1 || line_ >= frames()) {
         *error = "the replay ends at frame " + std::to_string(frames());
         return false;
+    }
+    if (foreign_) {
+        deliverOwnWarp();
+        for (;;) {
+            passReadings();
+            if (next_ >= lineEnd()) {
+                return true;
+            }
+            const ReplayToken& token = replay_.tokens[next_++];
+            if (token.kind == ReplayToken::Kind::Warped) {
+                continue;  // the other platform's park
+            }
+            delivering_ = true;
+            const bool delivered = deliver(token, error);
+            delivering_ = false;
+            if (!delivered) {
+                return false;
+            }
+            deliverOwnWarp();
+        }
     }
     for (;;) {
         applyGeometry();
@@ -72,6 +129,10 @@ bool ReplayPlayer::startFrame(long frame, std::string* error) {
 
 bool ReplayPlayer::endFrame(std::string* error) {
     applyGeometry();
+    if (foreign_) {
+        passReadings();
+        deliverOwnWarp();
+    }
     if (next_ != lineEnd()) {
         return mismatch("the program read the clock fewer times than the replay holds", error);
     }

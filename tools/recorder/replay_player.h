@@ -8,6 +8,15 @@
 // A program that asks for more or fewer readings than the replay holds, or is handed an entry it
 // cannot take (a tick of a timer it never set, a warp it never made), is not the program that
 // was captured: the player says so and stops.
+//
+// A replay kept on another platform (foreign: the page's on the desktop, the desktop's in the
+// page) holds the readings and warps of that platform's pointer and focus layers, which read the
+// clock and the window's geometry, and park the pointer, where this platform's do not (or the
+// other way round). Its entries are given as they came all the same, but the readings match the
+// program's by time instead of one by one: a read gets the clock as last read in the replay up to
+// that entry, the display callback's the frame's last reading; readings nobody takes are passed
+// over, the other platform's warp events are not given, and this program's own warps get their
+// event at once, after the callback that made them.
 
 #include <string>
 #include <vector>
@@ -30,7 +39,7 @@ public:
     StateFn entry = nullptr;
     StateFn windowStatus = nullptr;
 
-    explicit ReplayPlayer(Replay replay);
+    explicit ReplayPlayer(Replay replay, bool foreign = false);
 
     void addTimer(StateFn callback, int value);
     void warpPointer(int x, int y);
@@ -53,12 +62,19 @@ private:
     };
     size_t lineEnd() const { return replay_.lineStarts[static_cast<size_t>(line_) + 1]; }
     void applyGeometry();
+    // Foreign: takes the readings before the next entry, which nobody here reads.
+    void passReadings();
+    void deliverOwnWarp();
     bool deliver(const ReplayToken& token, std::string* error);
     bool mismatch(const std::string& what, std::string* error) const;
 
     Replay replay_;
-    size_t next_ = 0;  // the next token
-    long line_ = 0;    // the line under way: the frames drawn whole
+    bool foreign_ = false;
+    int lastClock_ = 0;        // foreign: the latest reading passed
+    bool ownWarp_ = false;     // foreign: a warp whose event is yet to come
+    bool delivering_ = false;  // foreign: an entry's callback runs
+    size_t next_ = 0;          // the next token
+    long line_ = 0;            // the line under way: the frames drawn whole
     std::vector<Timer> timers_;
     bool warped_ = false;
     int warpX_ = 0;

@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "replay_format.h"
-
 namespace {
 
 // Blocks the ending signals for its lifetime.
@@ -78,104 +76,22 @@ bool ReplayWriter::open(const std::string& path, const std::string& program, std
         return false;
     }
     compressing_ = true;
-    line_.reserve(4096);
-    const std::string head =
-        std::string(kReplayMagic) + " " + std::to_string(kReplayVersion) + " " + program + "\n";
+    const std::string head = header(program);
     EndingSignalsHeld held;
     compress(head.data(), head.size(), Z_NO_FLUSH);
     return true;
 }
 
-void ReplayWriter::add(const char* text, size_t length) {
-    if (!line_.empty()) {
-        line_ += ' ';
-    }
-    line_.append(text, length);
-}
-
-void ReplayWriter::addNumber(long value) {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    line_.append(text, end);
-}
-
-void ReplayWriter::key(char kind, int key, int x, int y) {
-    add(&kind, 1);
-    addNumber(key);
-    if (!pointerKnown_ || x != pointerX_ || y != pointerY_) {
-        line_ += '@';
-        addNumber(x);
-        line_ += ',';
-        addNumber(y);
-    }
-}
-
-void ReplayWriter::pointer(bool dragged, int x, int y) {
-    if (warped_ && x == warpX_ && y == warpY_) {
-        add("w", 1);
-    } else {
-        add(dragged ? "d" : "m", 1);
-        addNumber(static_cast<long>(x) - pointerX_);
-        line_ += ',';
-        addNumber(static_cast<long>(y) - pointerY_);
-    }
-    pointerKnown_ = true;
-    pointerX_ = x;
-    pointerY_ = y;
-}
-
-void ReplayWriter::warp(int x, int y) {
-    warped_ = true;
-    warpX_ = x;
-    warpY_ = y;
-}
-
-void ReplayWriter::entry(int state) {
-    add("e", 1);
-    addNumber(state);
-}
-
-void ReplayWriter::status(int state) {
-    add("v", 1);
-    addNumber(state);
-}
-
-void ReplayWriter::timer(int index) {
-    add("t", 1);
-    if (index != 0) {
-        addNumber(index);
-    }
-}
-
-void ReplayWriter::clock(int reading) {
-    if (!line_.empty()) {
-        line_ += ' ';
-    }
-    addNumber(static_cast<long>(reading) - lastClock_);
-    lastClock_ = reading;
-}
-
-void ReplayWriter::geometry(int which, int value) {
-    if (geometryKnown_[which] && geometry_[which] == value) {
-        return;
-    }
-    geometryKnown_[which] = true;
-    geometry_[which] = value;
-    const char text[4] = {'g', kReplayGeometryNames[which], '='};
-    add(text, 3);
-    addNumber(value);
-}
-
 void ReplayWriter::endFrame() {
-    line_ += '\n';
+    endLine();
     {
         EndingSignalsHeld held;
         if (!finished_) {
-            compress(line_.data(), line_.size(), Z_NO_FLUSH);
+            compress(line().data(), line().size(), Z_NO_FLUSH);
             ++frames_;
         }
     }
-    line_.clear();
+    clearLine();
 }
 
 bool ReplayWriter::compress(const char* data, size_t length, int flush) {

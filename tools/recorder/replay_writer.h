@@ -10,7 +10,10 @@
 
 #include <string>
 
-class ReplayWriter {
+#include "replay_encoder.h"
+
+// The entries (key(), pointer(), clock() and the rest) are the encoder's.
+class ReplayWriter : public ReplayEncoder {
 public:
     ReplayWriter() = default;
     ReplayWriter(const ReplayWriter&) = delete;
@@ -21,16 +24,6 @@ public:
 
     // Creates the file beside `path`; false and why in *error when it cannot be made.
     bool open(const std::string& path, const std::string& program, std::string* error);
-
-    // The entries of the frame under way, in the order the program receives them.
-    void key(char kind, int key, int x, int y);  // kind: k, u, s or S
-    void pointer(bool dragged, int x, int y);
-    void warp(int x, int y);  // the program asked for the pointer there
-    void entry(int state);
-    void status(int state);
-    void timer(int index);
-    void clock(int reading);
-    void geometry(int which, int value);  // which: ReplayGeometry
 
     // The frame has been drawn: its entries go to the file.
     void endFrame();
@@ -43,11 +36,8 @@ public:
     int finishErrno() const { return errno_; }
 
 private:
-    void add(const char* text, size_t length);
-    void addNumber(long value);
     bool compress(const char* data, size_t length, int flush);
 
-    std::string line_;  // the frame under way
     std::string path_;
     std::string partial_;
     int fd_ = -1;
@@ -58,13 +48,4 @@ private:
     z_stream stream_{};
     bool compressing_ = false;  // stream_ holds the compressor's memory
     unsigned char out_[1 << 16];
-    long lastClock_ = 0;
-    bool pointerKnown_ = false;
-    int pointerX_ = 0;  // where the pointer's events left it
-    int pointerY_ = 0;
-    bool warped_ = false;
-    int warpX_ = 0;  // where the program last warped it
-    int warpY_ = 0;
-    bool geometryKnown_[6] = {};
-    int geometry_[6] = {};
 };

@@ -10,16 +10,14 @@
 // frame shows depends on when it comes: no key, pointer, focus or visibility event of the browser
 // reaches the program, and the script's pointer moves reach the page's pointer layer as a drag
 // of that many pixels, which it counts as the desktop's counts the motion between warps.
-// Without options every function passes straight through, but for the frame meter: each frame's
-// display callback is timed (the program's WebAssembly and the WebGL calls it makes), for
-// scripts/fps-web.sh.
+// Without options every function goes to the page's replay (page_replay.h), which keeps the live
+// run and plays a replay given to the page; and each frame's display callback is timed (the
+// program's WebAssembly and the WebGL calls it makes), for scripts/fps-web.sh.
 
 #include <GL/freeglut.h>
-#include <GL/gl.h>
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <webgl/webgl1.h>
 
 #include <cstdlib>
 #include <memory>
@@ -27,46 +25,12 @@
 #include <vector>
 
 #include "frame_inputs.h"
+#include "frame_pixels_web.h"
+#include "page_replay.h"
 #include "query_options.h"
+#include "real_functions.h"
 
-using KeyFn = void (*)(unsigned char, int, int);
-using MotionFn = void (*)(int, int);
-using TimerFn = void (*)(int);
-using StatusFn = void (*)(int);
 using MouseCallback = em_mouse_callback_func;
-
-extern "C" {
-void __real_glutDisplayFunc(void (*callback)());
-void __real_glutKeyboardFunc(KeyFn callback);
-void __real_glutKeyboardUpFunc(KeyFn callback);
-void __real_glutPassiveMotionFunc(MotionFn callback);
-void __real_glutMotionFunc(MotionFn callback);
-void __real_glutTimerFunc(unsigned int delayMs, TimerFn callback, int value);
-int __real_glutGet(GLenum query);
-void __real_glutSwapBuffers();
-void __real_glutWindowStatusFunc(StatusFn callback);
-EMSCRIPTEN_RESULT __real_emscripten_set_mousemove_callback_on_thread(
-    const char* target, void* data, EM_BOOL capture, em_mouse_callback_func callback,
-    pthread_t thread);
-EMSCRIPTEN_RESULT __real_emscripten_set_click_callback_on_thread(const char*, void*, EM_BOOL,
-                                                                 em_mouse_callback_func, pthread_t);
-EMSCRIPTEN_RESULT __real_emscripten_set_touchstart_callback_on_thread(const char*, void*, EM_BOOL,
-                                                                      em_touch_callback_func,
-                                                                      pthread_t);
-EMSCRIPTEN_RESULT __real_emscripten_set_touchmove_callback_on_thread(const char*, void*, EM_BOOL,
-                                                                     em_touch_callback_func,
-                                                                     pthread_t);
-EMSCRIPTEN_RESULT __real_emscripten_set_touchend_callback_on_thread(const char*, void*, EM_BOOL,
-                                                                    em_touch_callback_func,
-                                                                    pthread_t);
-EMSCRIPTEN_RESULT __real_emscripten_set_touchcancel_callback_on_thread(const char*, void*, EM_BOOL,
-                                                                       em_touch_callback_func,
-                                                                       pthread_t);
-EMSCRIPTEN_RESULT __real_emscripten_set_focus_callback_on_thread(const char*, void*, EM_BOOL,
-                                                                 em_focus_callback_func, pthread_t);
-EMSCRIPTEN_RESULT __real_emscripten_set_blur_callback_on_thread(const char*, void*, EM_BOOL,
-                                                                em_focus_callback_func, pthread_t);
-}
 
 namespace {
 
@@ -120,15 +84,6 @@ struct Recording {
 std::unique_ptr<Recording> recording;
 void (*programDisplay)() = nullptr;
 
-// Registers a browser event callback unless a recording runs, which hears no such event.
-template <typename Callback>
-EMSCRIPTEN_RESULT unlessRecording(EMSCRIPTEN_RESULT (*real)(const char*, void*, EM_BOOL, Callback,
-                                                            pthread_t),
-                                  const char* target, void* data, EM_BOOL capture,
-                                  Callback callback, pthread_t thread) {
-    return recording ? EMSCRIPTEN_RESULT_SUCCESS : real(target, data, capture, callback, thread);
-}
-
 // Moves to (x, y) reach the page's pointer layer as a drag by the difference.
 void scriptedMotion(int x, int y) {
     Recording& r = *recording;
@@ -145,12 +100,18 @@ void scriptedMotion(int x, int y) {
 
 __attribute__((constructor)) void readOptions() {
     const Query query = pageQuery();
+    const std::string program = takeString(pageProgram());
     if (!wantsRecording(query)) {
+        page_replay::start(program);
         return;
     }
     RecordingOptions options;
     std::string error;
-    if (!readRecordingOptions(takeString(pageProgram()), query, &options, &error)) {
+    if (page_replay::replayGiven()) {
+        pageFail("a replay is not played with the frame-exact options");
+        return;
+    }
+    if (!readRecordingOptions(program, query, &options, &error)) {
         pageFail(error.c_str());
         return;
     }
@@ -167,27 +128,15 @@ void meteredDisplay() {
             return;
         }
         r.inputs.startFrame(++r.framesStarted);
+    } else {
+        page_replay::beforeDisplay();
     }
     const double start = emscripten_get_now();
     programDisplay();
     meterFrame(emscripten_get_now() - start);
-}
-
-// The drawing buffer as glReadPixels gives it on the desktop: RGB, rows bottom-up. The GL layer
-// draws what it has gathered first (it would otherwise do so once the frame's task is over).
-std::vector<unsigned char> readFrame(int* width, int* height) {
-    glFlush();
-    emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), width, height);
-    const size_t pixels = static_cast<size_t>(*width) * static_cast<size_t>(*height);
-    std::vector<unsigned char> rgba(pixels * 4);
-    emscripten_glReadPixels(0, 0, *width, *height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<unsigned char> rgb(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {
-        rgb[i * 3] = rgba[i * 4];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    if (!recording) {
+        page_replay::afterDisplay();
     }
-    return rgb;
 }
 
 }  // namespace
@@ -201,7 +150,7 @@ void __wrap_glutDisplayFunc(void (*callback)()) {
 
 void __wrap_glutKeyboardFunc(KeyFn callback) {
     if (!recording) {
-        __real_glutKeyboardFunc(callback);
+        page_replay::keyboardFunc(callback);
         return;
     }
     recording->inputs.keyboard = callback;
@@ -209,7 +158,7 @@ void __wrap_glutKeyboardFunc(KeyFn callback) {
 
 void __wrap_glutKeyboardUpFunc(KeyFn callback) {
     if (!recording) {
-        __real_glutKeyboardUpFunc(callback);
+        page_replay::keyboardUpFunc(callback);
         return;
     }
     recording->inputs.keyboardUp = callback;
@@ -218,7 +167,7 @@ void __wrap_glutKeyboardUpFunc(KeyFn callback) {
 // A program that follows GLUT's motion gets the script's moves there, as on the desktop.
 void __wrap_glutPassiveMotionFunc(MotionFn callback) {
     if (!recording) {
-        __real_glutPassiveMotionFunc(callback);
+        page_replay::passiveMotionFunc(callback);
         return;
     }
     recording->inputs.passiveMotion = callback != nullptr ? callback : scriptedMotion;
@@ -227,20 +176,23 @@ void __wrap_glutPassiveMotionFunc(MotionFn callback) {
 // No button is ever held.
 void __wrap_glutMotionFunc(MotionFn callback) {
     if (!recording) {
-        __real_glutMotionFunc(callback);
+        page_replay::motionFunc(callback);
     }
 }
 
 void __wrap_glutTimerFunc(unsigned int delayMs, TimerFn callback, int value) {
     if (!recording) {
-        __real_glutTimerFunc(delayMs, callback, value);
+        page_replay::timerFunc(delayMs, callback, value);
         return;
     }
     recording->inputs.addTimer(delayMs, callback, value);
 }
 
 int __wrap_glutGet(GLenum query) {
-    if (recording && query == GLUT_ELAPSED_TIME) {
+    if (!recording) {
+        return page_replay::get(query);
+    }
+    if (query == GLUT_ELAPSED_TIME) {
         return recording->inputs.elapsedMs();
     }
     return __real_glutGet(query);
@@ -249,7 +201,20 @@ int __wrap_glutGet(GLenum query) {
 // The page is never hidden or covered for the program: a frame it does not see is not drawn.
 void __wrap_glutWindowStatusFunc(StatusFn callback) {
     if (!recording) {
-        __real_glutWindowStatusFunc(callback);
+        page_replay::windowStatusFunc(callback);
+    }
+}
+
+// The frame-exact run's key script has no special keys.
+void __wrap_glutSpecialFunc(page_replay::SpecialFn callback) {
+    if (!recording) {
+        page_replay::specialFunc(callback);
+    }
+}
+
+void __wrap_glutSpecialUpFunc(page_replay::SpecialFn callback) {
+    if (!recording) {
+        page_replay::specialUpFunc(callback);
     }
 }
 
@@ -264,7 +229,7 @@ void __wrap_glutSwapBuffers() {
     if (frame >= f.first && frame <= f.last && (frame - f.first) % f.every == 0) {
         int width = 0;
         int height = 0;
-        const std::vector<unsigned char> rgb = readFrame(&width, &height);
+        const std::vector<unsigned char> rgb = readFramePixels(&width, &height);
         pageFrame(frame, rgb.data(), width, height);
     }
     if (frame >= f.last) {
@@ -273,14 +238,14 @@ void __wrap_glutSwapBuffers() {
     }
 }
 
-// The browser's pointer, touch and focus events: the script's pointer is the only one, and the
-// page keeps the keyboard.
+// The browser's pointer, touch and focus events: in a frame-exact run the script's pointer is the
+// only one, and the page keeps the keyboard.
 EMSCRIPTEN_RESULT __wrap_emscripten_set_mousemove_callback_on_thread(
     const char* target, void* data, EM_BOOL capture, em_mouse_callback_func callback,
     pthread_t thread) {
     if (!recording) {
-        return __real_emscripten_set_mousemove_callback_on_thread(target, data, capture, callback,
-                                                                  thread);
+        return page_replay::mouseCallback(EMSCRIPTEN_EVENT_MOUSEMOVE, target, data, capture,
+                                          callback, thread);
     }
     recording->mouseMove = callback;
     recording->mouseMoveData = data;
@@ -291,53 +256,60 @@ EMSCRIPTEN_RESULT __wrap_emscripten_set_click_callback_on_thread(const char* tar
                                                                  EM_BOOL capture,
                                                                  em_mouse_callback_func callback,
                                                                  pthread_t thread) {
-    return unlessRecording(__real_emscripten_set_click_callback_on_thread, target, data, capture,
-                           callback, thread);
+    return recording ? EMSCRIPTEN_RESULT_SUCCESS
+                     : page_replay::mouseCallback(EMSCRIPTEN_EVENT_CLICK, target, data, capture,
+                                                  callback, thread);
 }
 
 EMSCRIPTEN_RESULT __wrap_emscripten_set_touchstart_callback_on_thread(
     const char* target, void* data, EM_BOOL capture, em_touch_callback_func callback,
     pthread_t thread) {
-    return unlessRecording(__real_emscripten_set_touchstart_callback_on_thread, target, data,
-                           capture, callback, thread);
+    return recording ? EMSCRIPTEN_RESULT_SUCCESS
+                     : page_replay::touchCallback(EMSCRIPTEN_EVENT_TOUCHSTART, target, data,
+                                                  capture, callback, thread);
 }
 
 EMSCRIPTEN_RESULT __wrap_emscripten_set_touchmove_callback_on_thread(
     const char* target, void* data, EM_BOOL capture, em_touch_callback_func callback,
     pthread_t thread) {
-    return unlessRecording(__real_emscripten_set_touchmove_callback_on_thread, target, data,
-                           capture, callback, thread);
+    return recording ? EMSCRIPTEN_RESULT_SUCCESS
+                     : page_replay::touchCallback(EMSCRIPTEN_EVENT_TOUCHMOVE, target, data, capture,
+                                                  callback, thread);
 }
 
 EMSCRIPTEN_RESULT __wrap_emscripten_set_touchend_callback_on_thread(const char* target, void* data,
                                                                     EM_BOOL capture,
                                                                     em_touch_callback_func callback,
                                                                     pthread_t thread) {
-    return unlessRecording(__real_emscripten_set_touchend_callback_on_thread, target, data, capture,
-                           callback, thread);
+    return recording ? EMSCRIPTEN_RESULT_SUCCESS
+                     : page_replay::touchCallback(EMSCRIPTEN_EVENT_TOUCHEND, target, data, capture,
+                                                  callback, thread);
 }
 
 EMSCRIPTEN_RESULT __wrap_emscripten_set_touchcancel_callback_on_thread(
     const char* target, void* data, EM_BOOL capture, em_touch_callback_func callback,
     pthread_t thread) {
-    return unlessRecording(__real_emscripten_set_touchcancel_callback_on_thread, target, data,
-                           capture, callback, thread);
+    return recording ? EMSCRIPTEN_RESULT_SUCCESS
+                     : page_replay::touchCallback(EMSCRIPTEN_EVENT_TOUCHCANCEL, target, data,
+                                                  capture, callback, thread);
 }
 
 EMSCRIPTEN_RESULT __wrap_emscripten_set_focus_callback_on_thread(const char* target, void* data,
                                                                  EM_BOOL capture,
                                                                  em_focus_callback_func callback,
                                                                  pthread_t thread) {
-    return unlessRecording(__real_emscripten_set_focus_callback_on_thread, target, data, capture,
-                           callback, thread);
+    return recording ? EMSCRIPTEN_RESULT_SUCCESS
+                     : page_replay::focusCallback(EMSCRIPTEN_EVENT_FOCUS, target, data, capture,
+                                                  callback, thread);
 }
 
 EMSCRIPTEN_RESULT __wrap_emscripten_set_blur_callback_on_thread(const char* target, void* data,
                                                                 EM_BOOL capture,
                                                                 em_focus_callback_func callback,
                                                                 pthread_t thread) {
-    return unlessRecording(__real_emscripten_set_blur_callback_on_thread, target, data, capture,
-                           callback, thread);
+    return recording ? EMSCRIPTEN_RESULT_SUCCESS
+                     : page_replay::focusCallback(EMSCRIPTEN_EVENT_BLUR, target, data, capture,
+                                                  callback, thread);
 }
 
 }  // extern "C"

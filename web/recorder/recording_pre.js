@@ -18,7 +18,7 @@ var emberRecordingKept = 64;
 
 // The address's options: [name, value] pairs in their order, from its query and then from its
 // fragment, which holds them in the same form when it has an "=" (#keys=SCRIPT): a fragment never
-// goes to the server, so a key script of any length gets there. They are read as written, not as
+// goes to the server, so a key script of any length gets there. A replay there is not one of them. They are read as written, not as
 // a form's fields: "+" is a plus, not a space. A value whose %-escapes do not decode is kept as
 // written, for the options' rules to refuse.
 function emberRecordingQuery() {
@@ -34,8 +34,12 @@ function emberRecordingQuery() {
         parts.push(location.hash.slice(1));
     }
     var options = [];
-    parts.forEach(function(part) {
+    parts.forEach(function(part, index) {
         part.split('&').forEach(function(option) {
+            // The fragment's replay is the page's replay (replay_pre.js), not an option.
+            if (index == 1 && option.indexOf('replay=') == 0) {
+                return;
+            }
             if (option !== '') {
                 var equals = option.indexOf('=');
                 options.push(equals < 0 ? [decoded(option), '']

@@ -120,6 +120,11 @@ var Module = (function() {
             if (recording && recording.state == 'failed') {
                 return;
             }
+            if (document.body.dataset.replay == 'refused') {
+                setState('ended', 'The replay given to the page cannot be played.',
+                         {href: name + '.html', text: 'Start ' + name + ' without it.'});
+                return;
+            }
             if (recording) {
                 setState('running', 'Frame-exact run to frame ' + recording.last +
                     ': the keys and the pointer come from the address alone.');

@@ -32,7 +32,7 @@ export default async function (ctx) {
       .sort();
     const expected = [`${name}.html`, `${name}.js`, `${name}.wasm`, 'export_model.js',
       'fullscreen.js', 'icons/favicon.png', 'icons/icon-192.png', 'manifest.webmanifest',
-      'offline.js', 'page.js', 'page_actions.js', 'programs.js', 'record_clip.js',
+      'offline.js', 'page.js', 'page_actions.js', 'programs.js', 'record_clip.js', 'replay.js',
       'save_picture.js', 'site.css', 'sw.js', 'workbox-window.js'].sort();
     if (files.join(' ') !== expected.join(' ')) {
       throw new Error(`${name}: fetched ${files.join(' ')}, not its html, css, scripts, ` +

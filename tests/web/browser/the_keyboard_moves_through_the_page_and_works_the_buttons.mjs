@@ -34,11 +34,12 @@ export default async function (ctx) {
   const { page } = opened;
   await waitForFrame(ctx, page, 'the surface', surface);
 
-  // The order: the link back, the canvas, the full-screen button, the page's actions, the model
-  // export, then every key button as the page lists them.
+  // The order: the link back, the canvas, the full-screen button, the page's actions, the
+  // replay's, the model export, then every key button as the page lists them.
   const keys = await page.evaluate(() => emberProgram('plainloom').keys);
   const order = ['a index.html', '#canvas', '#fullscreen', '#save-picture', '#record-clip',
-                 '#export-model', ...keys.map((k) => `button ${k.label}`)];
+                 '#save-replay', '#copy-link', '#open-replay', '#export-model',
+                 ...keys.map((k) => `button ${k.label}`)];
   await tabTo(page, order, order[order.length - 1]);
   await page.keyboard.down('Shift');
   for (const expected of order.slice(0, -1).reverse()) {
@@ -56,8 +57,8 @@ export default async function (ctx) {
     (node.children ?? []).forEach(walk);
   };
   walk(tree);
-  const expectedNames = ['Full screen', 'Save picture', 'Record clip', 'Export model',
-                         ...keys.map((k) => `${k.label}: ${k.what}`)];
+  const expectedNames = ['Full screen', 'Save picture', 'Record clip', 'Save replay', 'Copy link',
+                         'Open replay', 'Export model', ...keys.map((k) => `${k.label}: ${k.what}`)];
   if (JSON.stringify(names) !== JSON.stringify(expectedNames)) {
     throw new Error(`button names: ${JSON.stringify(names)}`);
   }
