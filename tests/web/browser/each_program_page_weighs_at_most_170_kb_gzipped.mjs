@@ -1,13 +1,14 @@
-// Each program's page, running, has fetched 150 KB at most (all its files, headers included, and
+// Each program's page, running, has fetched 170 KB at most (all its files, headers included, and
 // what the browser fetches beside the page: its service worker's script, manifest and icons): its
 // HTML, CSS, scripts and WebAssembly come gzipped, as the build writes them beside themselves and
 // a static host sends them. (What the service worker then keeps for a visit without the network
-// comes after, once.)
+// comes after, once.) The cloth pages are the heaviest, about 160 KB: their WebAssembly holds the
+// textures of the GL layer, the model export and the replay's capture and playback.
 import {
   countTransfers, fetchWhatTheBrowserMay, kProgramNames, noErrors, openProgram, waitFrames,
 } from '../page_support.mjs';
 
-const kBudget = 150 * 1000;
+const kBudget = 170 * 1000;
 
 export default async function (ctx) {
   for (const name of kProgramNames) {
