@@ -13,3 +13,10 @@ trap "\"$wineserver\" -k 2>/dev/null || true" EXIT
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p >/dev/null 2>&1 </dev/null
 "$wine" wineboot --init >/dev/null 2>&1 </dev/null
+# The server that made a new prefix starts each program about 8 s slower than the next one does
+# (measured: 10 to 12 s a test of the end-to-end stage, against 0.5 to 4 s): the tests run on a
+# second server, with its services started here too.
+"$wineserver" -k >/dev/null 2>&1 </dev/null || true
+"$wineserver" -w >/dev/null 2>&1 </dev/null || true
+"$wineserver" -p >/dev/null 2>&1 </dev/null
+"$wine" wineboot >/dev/null 2>&1 </dev/null
